@@ -1,0 +1,27 @@
+#include "Authorize.h"
+
+#include "FileExistsIn.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+void Authorize() {
+    Form2->ShowModal();
+    UsrName = Form2->UserName->Text();
+    UsrPwd = Form2->Pswrd->Text();
+    Form1->bLaunch->SetEnabled(true);
+    Form1->bBlock->SetEnabled(true);
+    if (!Form1->PathToArh->Text().empty()) Form1->bArh->SetEnabled(true);
+    if (FileExistsIn(BDFolder, L"1Cv8.CDN")) {
+        Form1->bDeBlock->SetEnabled(true);
+        Form1->bBlock->SetEnabled(false);
+    } else {
+        Form1->bDeBlock->SetEnabled(false);
+    }
+    UpdateLaunchMode();
+}
+
+void UpdateLaunchMode() {
+    LaunchMode = Form1->RzComboBox1->ItemIndex() == 0 ? L"enterprise" : L"config";
+}
+
+void TForm1::RzComboBox1Change() { UpdateLaunchMode(); }

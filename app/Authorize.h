@@ -1,0 +1,6 @@
+#pragma once
+
+// Asks for the user name and password and derives the availability of the actions.
+void Authorize();
+// LaunchMode from the mode combo box: "enterprise" for its first entry, "config" otherwise.
+void UpdateLaunchMode();

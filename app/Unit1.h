@@ -1,0 +1,99 @@
+#pragma once
+// The main window and the program-wide session values.
+#include <memory>
+#include <string>
+
+#include "ui/Com.h"
+#include "ui/Components.h"
+#include "ui/Controls.h"
+
+class TForm1 : public ui::Form {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Tab page and decorations.
+    std::unique_ptr<ui::PageControl> RzPageControl1;
+    ui::TabSheet* TabSheet1 = nullptr;
+    std::unique_ptr<ui::PictureBackground> RzBackground1;
+    std::unique_ptr<ui::Separator> RzSeparator1;
+    std::unique_ptr<ui::GradientBackground> RzBackground2;
+
+    // Controls of the tab page, in tab order.
+    std::unique_ptr<ui::TextButton> SelectPath;
+    std::unique_ptr<ui::Edit> PathToBD;
+    std::unique_ptr<ui::TextButton> bBlock;
+    std::unique_ptr<ui::TextButton> bArh;
+    std::unique_ptr<ui::TextButton> bDeBlock;
+    std::unique_ptr<ui::Edit> PathToArh;
+    std::unique_ptr<ui::TextButton> bArhTo;
+    std::unique_ptr<ui::TextButton> bLaunch;
+    std::unique_ptr<ui::ComboBox> RzComboBox1;
+    std::unique_ptr<ui::ImageButton> RzBitBtn1;
+    std::unique_ptr<ui::ImageButton> RzBitBtn2;
+    std::unique_ptr<ui::Memo> RzMemo1;
+    std::unique_ptr<ui::GroupBox> RzGroupBox1;
+    std::unique_ptr<ui::StringGrid> StringGrid1;
+    std::unique_ptr<ui::ImageButton> RzBitBtn4;
+    std::unique_ptr<ui::Label> RzLabel1;
+    std::unique_ptr<ui::Label> RzLabel2;
+    std::unique_ptr<ui::Label> RzLabel3;
+    std::unique_ptr<ui::Label> RzLabel4;
+    std::unique_ptr<ui::ImageButton> RzBitBtn3;
+
+    // Components.
+    std::unique_ptr<ui::ImageList> ImageList1;
+    std::unique_ptr<ui::Menu> MainMenu1;
+    std::unique_ptr<ui::Menu> PopupMenu1;
+    std::unique_ptr<ui::TrayIcon> StTrayIcon1;
+    std::unique_ptr<ui::AlertWindow> AdvAlertWindow1;
+    std::unique_ptr<ui::FolderDialog> RzSelectFolderDialog1;
+
+    // Operations other parts use.
+    void ShowAndBringToFront();
+    void Restore();
+
+    // Handlers. Those of the client operations live in ops/, the connection's in com/.
+    void FormCreate();
+    void N5Click();
+    void N1Click();
+    void N3Click();
+    void SelectPathClick();
+    void bArhToClick();
+    void RzBitBtn1Click();
+    void RzBitBtn2Click();
+    void RzComboBox1Change();
+    void bBlockClick();
+    void bDeBlockClick();
+    void bArhClick();
+    void bLaunchClick();
+    void RzBitBtn3Click();
+    void RzBitBtn4Click();
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void AddTrayIcon();
+    void OnTrayRightButton();
+
+    std::unique_ptr<ui::Picture> stripPicture_;
+    ui::UniqueIcon icon_;
+    ui::UniqueIcon smallIcon_;
+};
+
+extern TForm1* Form1;
+
+// Session values, living for the whole run; none is saved.
+extern std::wstring BDFolder;
+extern std::wstring ArhFolder;
+extern std::wstring UsrName;
+extern std::wstring UsrPwd;
+extern std::wstring LaunchMode;
+extern ui::Variant Connection; // VT_EMPTY at start, the connection object, or VT_NULL
+extern bool IsConnected;
+
+// Application title: caption of the main window, the taskbar entry and the message boxes.
+inline constexpr wchar_t kAppTitle[] = L"Управление БД 1С8.1";

@@ -1,0 +1,25 @@
+#pragma once
+// Texts for COM failure codes, and the exception that carries a code with its text.
+#include "ui/Error.h"
+
+#include <windows.h>
+#include <string>
+#include <string_view>
+
+// The system's text for a code, trailing line breaks and blanks cut; empty when it has none.
+std::wstring SystemErrorText(HRESULT hr);
+
+// The message for a failure: the system's text when there is one, else our table of the
+// common COM codes (Wine's system has no text for them), else "Ошибка 0x%08X".
+std::wstring ComErrorText(HRESULT hr, std::wstring_view systemText);
+std::wstring ComErrorText(HRESULT hr);
+
+class ComError : public ui::Exception {
+public:
+    explicit ComError(HRESULT hr) : Exception(ComErrorText(hr)), code_(hr) {}
+    ComError(HRESULT hr, std::wstring message) : Exception(std::move(message)), code_(hr) {}
+    HRESULT Code() const noexcept { return code_; }
+
+private:
+    HRESULT code_;
+};

@@ -1,0 +1,26 @@
+// The list of the infobase's active sessions.
+#include "Automation.h"
+#include "Connection.h"
+#include "Convert.h"
+#include "app/DateTimeText.h"
+#include "app/Unit1.h"
+
+void FillUsersGrid(const ui::Variant& collection) {
+    const Automation list = AsObject(collection);
+    const Automation connection = AsObject(Connection);
+    const int last = VariantInt(*list.Call(L"Count", Omitted{}).get()) - 1;
+    ui::StringGrid& grid = *Form1->StringGrid1;
+    for (int i = 0; i <= last; ++i) {
+        grid.SetRowCount(i + 2);
+        const Automation session = AsObject(list.Call(L"Get", i));
+        grid.SetCell(0, i + 1, VariantText(*AsObject(session.Get(L"User")).Get(L"Name").get()));
+        const ui::Variant application = session.Get(L"ApplicationName");
+        grid.SetCell(1, i + 1, VariantText(*connection.Call(L"ApplicationPresentation", application).get()));
+        grid.SetCell(2, i + 1, DateTimeText(VariantDateTime(*session.Get(L"SessionStarted").get())));
+    }
+}
+
+void TForm1::RzBitBtn4Click() {
+    if (!IsConnected) return;
+    FillUsersGrid(AsObject(Connection).Call(L"GetInfoBaseConnections", Omitted{}));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The parameters text of each client run: arguments in the client's order, single blanks
+// between them. Values are quoted the 1C way: the value in double quotes, a double quote
+// inside it written twice, a backslash left as it is (the client does not treat it as an
+// escape, unlike the C run time's argv rules).
+#include <string>
+
+// "value" with every " doubled; the empty value is "".
+std::wstring QuoteValue(const std::wstring& value);
+// /UC followed directly by the code, quoted only when it holds a blank, a tab or a quote,
+// or is empty.
+std::wstring UcArgument(const std::wstring& code);
+
+std::wstring LockArgs(const std::wstring& folder, const std::wstring& user, const std::wstring& pwd);
+std::wstring UnlockArgs(const std::wstring& code, const std::wstring& folder, const std::wstring& user,
+                        const std::wstring& pwd);
+// The /UC argument only when locked.
+std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const std::wstring& folder,
+                      const std::wstring& user, const std::wstring& pwd, const std::wstring& dumpFile);
+// mode is "enterprise" or "config", written as it is.
+std::wstring LaunchArgs(const std::wstring& mode, bool locked, const std::wstring& code, const std::wstring& folder,
+                        const std::wstring& user, const std::wstring& pwd);

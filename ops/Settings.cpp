@@ -1,0 +1,180 @@
+#include "Settings.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <vector>
+
+#include "ui/Application.h"
+#include "ui/Error.h"
+#include "ui/Handle.h"
+
+std::wstring ClientExe = kDefaultClientExe;
+std::wstring PermissionCode = kDefaultPermissionCode;
+
+namespace {
+
+std::wstring_view TrimBlanks(std::wstring_view s) {
+    size_t b = s.find_first_not_of(L" \t");
+    if (b == std::wstring_view::npos) return {};
+    size_t e = s.find_last_not_of(L" \t");
+    return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string_view> SplitByteLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t begin = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(begin, i - begin));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        begin = i + 1;
+    }
+    if (begin < text.size()) lines.push_back(text.substr(begin));
+    return lines;
+}
+
+// Strict: a file saved in the ANSI page would otherwise give a silently garbled code.
+std::optional<std::wstring> StrictUtf8ToWide(std::string_view s) {
+    if (s.empty()) return std::wstring();
+    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), out.data(), n);
+    return out;
+}
+
+bool SameNoCase(const std::wstring& a, const wchar_t* b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
+}
+
+[[noreturn]] void Fail(const std::wstring& file, size_t lineNo, const std::wstring& what) {
+    throw ui::Exception(L"Ошибка в файле настроек \"" + file + L"\", строка " + std::to_wstring(lineNo) + L": " +
+                        what);
+}
+
+bool IsRegularFile(const std::wstring& path) {
+    DWORD a = ::GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring ProgramFilesX86() {
+    PWSTR raw = nullptr;
+    HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_ProgramFilesX86, 0, nullptr, &raw);
+    std::unique_ptr<wchar_t, decltype(&::CoTaskMemFree)> owned(raw, &::CoTaskMemFree);
+    return SUCCEEDED(hr) && raw ? std::wstring(raw) : std::wstring();
+}
+
+std::wstring ModulePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) { path.resize(n); return path; }
+        path.resize(path.size() * 2);
+    }
+}
+
+[[noreturn]] void FailRead(const std::wstring& path, DWORD code) {
+    throw ui::Exception(L"Не удалось прочитать файл настроек \"" + path + L"\": " + ui::InOutError::TextFor(code));
+}
+
+// nullopt for a file that is not there.
+std::optional<std::string> ReadWholeFile(const std::wstring& path) {
+    ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        FailRead(path, code);
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) FailRead(path, ::GetLastError());
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!bytes.empty() && !::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
+        FailRead(path, ::GetLastError());
+    bytes.resize(got);
+    return bytes;
+}
+
+} // namespace
+
+SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring& file) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    SettingsFileValues values;
+    bool inClient = false;
+    size_t lineNo = 0;
+    for (std::string_view raw : SplitByteLines(text)) {
+        ++lineNo;
+        std::optional<std::wstring> decoded = StrictUtf8ToWide(raw);
+        if (!decoded) Fail(file, lineNo, L"текст не в кодировке UTF-8");
+        std::wstring_view line = TrimBlanks(std::wstring_view(*decoded));
+        if (line.empty() || line[0] == L';' || line[0] == L'#') continue;
+
+        if (line[0] == L'[') {
+            if (line.back() != L']') Fail(file, lineNo, L"ожидается заголовок раздела [Client]");
+            std::wstring name(TrimBlanks(line.substr(1, line.size() - 2)));
+            if (!SameNoCase(name, L"Client")) Fail(file, lineNo, L"неизвестный раздел [" + name + L"]");
+            inClient = true;
+            continue;
+        }
+
+        size_t eq = line.find(L'=');
+        if (eq == std::wstring_view::npos) Fail(file, lineNo, L"ожидается строка вида Ключ=Значение");
+        std::wstring key(TrimBlanks(line.substr(0, eq)));
+        std::wstring value(TrimBlanks(line.substr(eq + 1)));
+        if (key.empty()) Fail(file, lineNo, L"перед знаком = нет имени ключа");
+        if (!inClient) Fail(file, lineNo, L"ключ " + key + L" стоит вне раздела [Client]");
+        if (SameNoCase(key, L"ClientExe")) values.clientExe = std::move(value);
+        else if (SameNoCase(key, L"PermissionCode")) values.permissionCode = std::move(value);
+        else Fail(file, lineNo, L"неизвестный ключ " + key);
+    }
+    return values;
+}
+
+ClientSettings ParseSettings(std::string_view text, const std::wstring& file) {
+    SettingsFileValues values = ParseSettingsValues(text, file);
+    ClientSettings s;
+    if (values.clientExe) s.clientExe = *values.clientExe;
+    if (values.permissionCode) s.permissionCode = *values.permissionCode;
+    return s;
+}
+
+std::wstring ChooseClientExe(const std::optional<std::wstring>& fromFile, const std::wstring& programFilesX86,
+                             const FileExistsFn& fileExists) {
+    if (fromFile) return *fromFile;
+    if (fileExists(kDefaultClientExe) || programFilesX86.empty()) return kDefaultClientExe;
+    std::wstring x86 = programFilesX86;
+    if (x86.back() != L'\\') x86 += L'\\';
+    x86 += L"1cv81\\bin\\1cv8.exe";
+    return fileExists(x86) ? x86 : std::wstring(kDefaultClientExe);
+}
+
+std::wstring SettingsFilePath() {
+    std::wstring path = ModulePath();
+    path.erase(path.find_last_of(L"\\/") + 1);
+    return path + kSettingsFileName;
+}
+
+ClientSettings LoadSettings() {
+    std::wstring path = SettingsFilePath();
+    SettingsFileValues values;
+    if (std::optional<std::string> text = ReadWholeFile(path)) values = ParseSettingsValues(*text, path);
+    ClientSettings s;
+    s.clientExe = ChooseClientExe(values.clientExe, ProgramFilesX86(), IsRegularFile);
+    if (values.permissionCode) s.permissionCode = *values.permissionCode;
+    return s;
+}
+
+void LoadClientSettingsOrReport() {
+    ClientSettings s;
+    try {
+        s = LoadSettings();
+    } catch (...) {
+        ui::App().HandleCurrentException();
+        s.clientExe = ChooseClientExe(std::nullopt, ProgramFilesX86(), IsRegularFile);
+    }
+    ClientExe = s.clientExe;
+    PermissionCode = s.permissionCode;
+}

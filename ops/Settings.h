@@ -1,0 +1,48 @@
+#pragma once
+// The two client settings, read once at start from bdadmin81.ini beside the program:
+//   [Client]
+//   ClientExe=C:\Program Files\1Cv81\bin\1cv8.exe
+//   PermissionCode=ШифрДопускаБД
+// UTF-8 with or without a BOM; blank lines and ;/# comments allowed; keys case-insensitive.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr wchar_t kDefaultClientExe[] = L"C:\\Program Files\\1Cv81\\bin\\1cv8.exe";
+inline constexpr wchar_t kDefaultPermissionCode[] = L"ШифрДопускаБД";
+inline constexpr wchar_t kSettingsFileName[] = L"bdadmin81.ini";
+
+struct ClientSettings {
+    std::wstring clientExe = kDefaultClientExe;
+    std::wstring permissionCode = kDefaultPermissionCode;
+};
+
+// The values the file names; a key it leaves out stays empty.
+struct SettingsFileValues {
+    std::optional<std::wstring> clientExe;
+    std::optional<std::wstring> permissionCode;
+};
+
+// Throws ui::Exception naming the file and the line for a malformed line, an unknown
+// section or key, or text that is not UTF-8.
+SettingsFileValues ParseSettingsValues(std::string_view utf8Text, const std::wstring& fileNameForMessages);
+ClientSettings ParseSettings(std::string_view utf8Text, const std::wstring& fileNameForMessages);
+
+// The client path to use: the file's when it names one; else the default when it exists;
+// else the 8.1 client under the 32-bit Program Files folder when that exists; else the default.
+using FileExistsFn = std::function<bool(const std::wstring&)>;
+std::wstring ChooseClientExe(const std::optional<std::wstring>& fromFile, const std::wstring& programFilesX86,
+                             const FileExistsFn& fileExists);
+
+// bdadmin81.ini beside the running program; a missing file gives the defaults.
+std::wstring SettingsFilePath();
+ClientSettings LoadSettings();
+
+// Fills ClientExe and PermissionCode at start; a faulty file goes to the error box and
+// leaves the defaults.
+void LoadClientSettingsOrReport();
+
+// Program-wide settings, read once at start.
+extern std::wstring ClientExe;
+extern std::wstring PermissionCode;

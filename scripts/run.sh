@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the tool and starts it under Wine with the stand-in 1C client and COM connector on
+# a demo infobase. With no display it starts a virtual one and saves screenshots instead.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="${BDADMIN_BUILD:-$here/build}"
+bash "$here/scripts/build.sh"
+
+demo="$build/demo"
+base="$demo/Демо база"
+archive="$demo/Архив"
+winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
+export BDADMIN_WINEPREFIX="$build/wineprefix-run"
+run="$build/wine-run.sh"
+if [ -n "${DISPLAY:-}" ]; then export BDADMIN_USE_DISPLAY=1; else export BDADMIN_XVFB="${BDADMIN_XVFB:-96}"; fi
+
+mkdir -p "$demo" "$archive"
+[ -f "$base/1Cv8.1CD" ] || "$run" "$build/standins/mkinfobase.exe" "$(winpath "$base")" >/dev/null
+printf '[Client]\r\nClientExe=%s\r\n' "$(winpath "$build/standins/1cv8.exe")" >"$build/bin/bdadmin81.ini"
+"$run" regsvr32 /s "$(winpath "$build/standins/comcntr.dll")" >/dev/null 2>&1 || true
+
+echo "Demo infobase: $base"
+echo "Users: Администратор / \"Пароль 1\", Бухгалтер / buh\"2, Кладовщик / (empty)"
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$run" "$build/bin/bdadmin81.exe"
+fi
+
+# No display: show the windows on a virtual one and save what they look like.
+out="$here/out"
+mkdir -p "$out"
+"$run" "$build/tests/e2e_screenshots.exe" "$(winpath "$out")" "$(winpath "$base")"
+for f in "$out"/*.bmp; do convert "$f" "${f%.bmp}.png" && rm -f "$f"; done
+ls -1 "$out"/*.png

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build and test the tool,
+# then cross-builds libjpeg-turbo and GoogleTest for i686 into a local prefix.
+# A second run with everything in place does nothing but check.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+prefix=${BDADMIN_DEPS:-"$here/.deps"}
+
+need_pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+  wine wine32:i386 wine64 fonts-wine xvfb imagemagick xdotool locales nasm dpkg-dev ninja-build cmake)
+
+missing=()
+for p in "${need_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
+  as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Russian formats for the tests that need them.
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  as_root sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen >/dev/null
+fi
+
+toolchain="$here/cmake/mingw-i686.cmake"
+
+# libjpeg-turbo: Debian ships no mingw build, so cross-build its own source.
+if [ ! -f "$prefix/lib/libjpeg.a" ]; then
+  src_list=/etc/apt/sources.list.d/bdadmin-deb-src.sources
+  if [ ! -f "$src_list" ]; then
+    base=$(ls /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v bdadmin | head -n1 || true)
+    if [ -n "$base" ]; then
+      sed 's/^Types: *deb$/Types: deb-src/' "$base" | as_root tee "$src_list" >/dev/null
+    else
+      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | as_root tee /etc/apt/sources.list.d/bdadmin-deb-src.list >/dev/null
+    fi
+    as_root apt-get update -qq
+  fi
+  work=$(mktemp -d)
+  (cd "$work" && apt-get source -qq libjpeg-turbo >/dev/null 2>&1)
+  srcdir=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
+  cmake -S "$srcdir" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF >/dev/null
+  cmake --build "$work/build" --target install >/dev/null
+  rm -rf "$work"
+fi
+
+# GoogleTest, built with the same toolchain.
+if [ ! -f "$prefix/lib/libgtest.a" ]; then
+  work=$(mktemp -d)
+  cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -Dgtest_disable_pthreads=OFF -DBUILD_GMOCK=ON >/dev/null
+  cmake --build "$work" --target install >/dev/null
+  rm -rf "$work"
+fi

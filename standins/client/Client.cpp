@@ -1,0 +1,128 @@
+#include "Client.h"
+
+#include "LaunchWindow.h"
+#include "OutLog.h"
+#include "Record.h"
+#include "standins/infobase/Infobase.h"
+#include "standins/infobase/TextFile.h"
+#include "ui/Text.h"
+
+#include <windows.h>
+
+namespace client {
+namespace {
+
+constexpr wchar_t kEndSessions[] = L"ЗавершитьРаботуПользователей";
+constexpr wchar_t kAllowSessions[] = L"РазрешитьРаботуПользователей";
+constexpr wchar_t kMaintenance[] = L"Выполняется обслуживание информационной базы";
+
+// The session this run holds; given back when the run ends, unless a locker took it already.
+class HeldSession {
+public:
+    HeldSession(const std::wstring& folder, const std::wstring& user, const wchar_t* application)
+        : folder_(folder), id_(standin::AddSession(folder, user, application, ::GetCurrentProcessId())) {}
+    HeldSession(const HeldSession&) = delete;
+    HeldSession& operator=(const HeldSession&) = delete;
+    ~HeldSession() {
+        try {
+            standin::RemoveSession(folder_, id_);
+        } catch (const standin::Error&) {
+        }
+    }
+    int Id() const noexcept { return id_; }
+
+private:
+    std::wstring folder_;
+    int id_;
+};
+
+struct Outcome {
+    std::vector<std::wstring> messages;
+    bool ok = true;
+};
+
+const standin::User* CheckUser(const standin::Infobase& base, const Arguments& args) {
+    if (base.users.empty()) return nullptr;
+    const standin::User* user = standin::Authenticate(base, args.user, args.password);
+    if (!user) throw standin::Error(L"Идентификация пользователя не выполнена");
+    return user;
+}
+
+void CheckLock(const std::wstring& folder, const standin::Infobase& base, const Arguments& args) {
+    if (!standin::IsLocked(folder)) return;
+    std::wstring code = standin::LockCode(folder);
+    // A bare marker file, as a test may leave it, is taken as locked with the base's own code.
+    if (code.empty()) code = base.permissionCode;
+    if (args.permissionCode && *args.permissionCode == code) return;
+    throw standin::Error(L"Начало сеанса с информационной базой запрещено. " + standin::LockMessage(folder));
+}
+
+void EndOtherSessions(const std::wstring& folder, const standin::Infobase& base, int keepId) {
+    standin::Lock(folder, base.permissionCode, kMaintenance);
+    for (const auto& s : standin::RemoveOtherSessions(folder, keepId))
+        if (s.pid != 0 && s.pid != ::GetCurrentProcessId()) CloseClientWindows(s.pid);
+}
+
+void WriteDump(const std::wstring& path, const std::wstring& folder, const standin::Infobase& base) {
+    standin::WriteBytes(path, standin::EncodeLines({L"Stand-in infobase dump", L"Folder=" + folder,
+                                                    L"Brief=" + base.brief, L"Version=" + base.version}));
+}
+
+Outcome Work(const Arguments& args, const standin::Controls& controls) {
+    Outcome outcome;
+    const std::wstring folder = args.folder.value_or(L"");
+    standin::Infobase base = standin::Load(folder);
+    const standin::User* user = CheckUser(base, args);
+    CheckLock(folder, base, args);
+    if (args.mode == Mode::None) throw standin::Error(L"Не указан режим запуска");
+
+    const bool config = args.mode == Mode::Config;
+    HeldSession session(folder, user ? user->name : L"", config ? standin::kAppDesigner : standin::kAppClient);
+    if (args.parameter && EqualNoCase(*args.parameter, kEndSessions)) {
+        EndOtherSessions(folder, base, session.Id());
+    } else if (args.parameter && EqualNoCase(*args.parameter, kAllowSessions)) {
+        standin::Unlock(folder);
+    } else if (args.dumpFile && config) {
+        outcome.messages.push_back(L"Начало выгрузки информационной базы");
+        if (!controls.noDump) WriteDump(*args.dumpFile, folder, base);
+        outcome.messages.push_back(L"Выгрузка информационной базы успешно завершена");
+    } else if (!args.parameter && !args.dumpFile) {
+        std::wstring title = (config ? L"Конфигуратор - " : L"1С:Предприятие - ") + base.brief;
+        std::wstring body = L"Информационная база: " + folder + L"\nПользователь: " + (user ? user->name : L"") +
+                            L"\nВерсия конфигурации: " + base.version;
+        int show = ShowValue();
+        RunLaunchWindow(title, body, show < 0 ? SW_SHOWDEFAULT : show);
+        return outcome;
+    }
+    if (controls.delayMs) ::Sleep(controls.delayMs);
+    return outcome;
+}
+
+void WriteLog(const Arguments& args, const standin::Controls& controls, const Outcome& outcome) {
+    if (!args.outFile || args.outFile->empty() || controls.noLog) return;
+    try {
+        if (controls.logFixture.empty()) WriteOutLog(*args.outFile, outcome.messages);
+        else CopyOutLog(controls.logFixture, *args.outFile);
+    } catch (const standin::Error&) {
+        // Nobody to tell: the caller learns it from the missing log.
+    }
+}
+
+} // namespace
+
+int Run(const Arguments& args) {
+    standin::Controls controls;
+    Outcome outcome;
+    try {
+        if (args.folder && standin::Exists(*args.folder)) controls = standin::ReadControls(*args.folder);
+        outcome = Work(args, controls);
+    } catch (const standin::Error& e) {
+        outcome.messages.push_back(e.Text());
+        outcome.ok = false;
+        if (controls.delayMs) ::Sleep(controls.delayMs);
+    }
+    WriteLog(args, controls, outcome);
+    return outcome.ok ? 0 : 1;
+}
+
+} // namespace client

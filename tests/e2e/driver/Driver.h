@@ -1,0 +1,14 @@
+#pragma once
+// The acceptance driver: starts a program under Wine and acts on its windows from outside.
+#include "Combo.h"
+#include "Dialogs.h"
+#include "Error.h"
+#include "Input.h"
+#include "ListView.h"
+#include "Menus.h"
+#include "Paths.h"
+#include "Program.h"
+#include "Screenshot.h"
+#include "Wait.h"
+#include "Windows.h"
+#include "BdAdmin.h"

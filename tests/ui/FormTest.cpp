@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "ui/Application.h"
+#include "ui/Components.h"
+#include "ui/Controls.h"
+
+namespace {
+
+constexpr UINT kIndexQuery = WM_APP + 2;
+
+void PressKey(HWND target, WPARAM key) {
+    ::PostMessageW(target, WM_KEYDOWN, key, 1);
+    ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    ui::App().ProcessMessages();
+}
+
+class ShownForm : public ::testing::Test {
+protected:
+    ShownForm() {
+        form.CreateForm(L"form test", 662, 494, 40, 40, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, nullptr);
+        form.Show();
+        ::SetForegroundWindow(form.Handle());
+        ui::App().ProcessMessages();
+    }
+    ui::Form form;
+};
+
+} // namespace
+
+TEST(Form, ClientAreaIsTheGivenSizeWithAndWithoutMenu) {
+    ui::UniqueMenu bar(::CreateMenu());
+    ::AppendMenuW(bar.get(), MF_STRING, 1, L"Меню");
+    struct Case { HMENU menu; } cases[] = {{nullptr}, {bar.get()}};
+    for (auto c : cases) {
+        ui::Form form;
+        form.CreateForm(L"size", 662, 494, 378, 184, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
+                        c.menu);
+        RECT client, window;
+        ::GetClientRect(form.Handle(), &client);
+        ::GetWindowRect(form.Handle(), &window);
+        EXPECT_EQ(client.right, ui::App().Scale(662)) << (c.menu ? "menu" : "no menu");
+        EXPECT_EQ(client.bottom, ui::App().Scale(494)) << (c.menu ? "menu" : "no menu");
+        EXPECT_EQ(window.left, ui::App().Scale(378));
+        EXPECT_EQ(window.top, ui::App().Scale(184));
+        if (c.menu) ::SetMenu(form.Handle(), nullptr);  // the menu stays ours
+    }
+}
+
+TEST_F(ShownForm, EnterInAnEditPressesTheDefaultButton) {
+    ui::Edit name(form, {88, 8, 217, 21}, 300, {});
+    ui::PushButton other(form, {100, 72, 75, 25}, 305, L"Другая", false);
+    ui::PushButton go(form, {232, 72, 75, 25}, 302, L"Продолжить", true);
+    int pressed = 0, otherPressed = 0;
+    go.onClick = [&] { ++pressed; };
+    other.onClick = [&] { ++otherPressed; };
+    ::SetFocus(name.Handle());
+    PressKey(name.Handle(), VK_RETURN);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(otherPressed, 0);
+}
+
+TEST_F(ShownForm, TabReachesTheControlsOnTheTabSheetInOrder) {
+    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01));
+    ui::Edit first(pages.Sheet(), {128, 8, 337, 21}, 111, {true, 0, RGB(255, 255, 255)});
+    ui::Label label(pages.Sheet(), 10, 40, 132, L"Без остановки", ui::Rgb(0xFFDB01));
+    ui::TextButton button(pages.Sheet(), {512, 8, 97, 25}, 110, L"Выбрать БД", ui::Rgb(0xFFF101));
+    ui::Memo memo(pages.Sheet(), {120, 392, 534, 76}, 121, ui::Rgb(0xFCFCDA));
+
+    ::SetFocus(first.Handle());
+    PressKey(first.Handle(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), button.Handle()) << "the label takes no focus";
+    PressKey(button.Handle(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), memo.Handle());
+    PressKey(memo.Handle(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), first.Handle()) << "the memo lets Tab go on";
+}
+
+TEST_F(ShownForm, ButtonsOnTheSheetReportClicksAndTheImageButtonItsPicture) {
+    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01));
+    ui::ImageList images(16, 16);
+    ui::TextButton text(pages.Sheet(), {512, 8, 97, 25}, 110, L"Выбрать БД", ui::Rgb(0xFFF101));
+    ui::ImageButton lamp(pages.Sheet(), {616, 8, 33, 25}, 123, images, 0, ui::Rgb(0xFFF101), kIndexQuery);
+    int textClicks = 0, lampClicks = 0;
+    text.onClick = [&] { ++textClicks; };
+    lamp.onClick = [&] { ++lampClicks; };
+
+    ::SendMessageW(text.Handle(), BM_CLICK, 0, 0);
+    ::SendMessageW(lamp.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(textClicks, 1);
+    EXPECT_EQ(lampClicks, 1);
+
+    EXPECT_EQ(::SendMessageW(lamp.Handle(), kIndexQuery, 0, 0), 0);
+    lamp.SetImageIndex(2);
+    EXPECT_EQ(::SendMessageW(lamp.Handle(), kIndexQuery, 0, 0), 2);
+    EXPECT_EQ(lamp.ImageIndex(), 2);
+}
+
+TEST(PageControl, SheetCoversTheDisplayArea) {
+    ui::Form form;
+    form.CreateForm(L"pages", 662, 494, 0, 0, WS_OVERLAPPEDWINDOW, 0, nullptr);
+    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01));
+    RECT sheet;
+    ::GetWindowRect(pages.Sheet().Handle(), &sheet);
+    ::MapWindowPoints(nullptr, pages.Handle(), reinterpret_cast<POINT*>(&sheet), 2);
+    auto& app = ui::App();
+    EXPECT_EQ(sheet.left, app.Scale(2));
+    EXPECT_EQ(sheet.top, app.Scale(21));
+    EXPECT_EQ(sheet.right - sheet.left, app.Scale(659));
+    EXPECT_EQ(sheet.bottom - sheet.top, app.Scale(474));
+    EXPECT_EQ(::GetDlgCtrlID(pages.Sheet().Handle()), 101);
+    EXPECT_TRUE(::GetWindowLongW(pages.Sheet().Handle(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+}
+
+TEST(Form, ActivationFocusesTheFirstControlThenTheLastFocused) {
+    ui::Form form, other;
+    form.CreateForm(L"focus", 309, 103, 40, 40, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, nullptr);
+    other.CreateForm(L"other", 200, 100, 500, 40, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, nullptr);
+    ui::Label label(form, 8, 16, 303, L"Пользователь: ", ui::Rgb(0xFFDB01));
+    ui::Edit name(form, {88, 8, 217, 21}, 300, {});
+    ui::Edit password(form, {88, 40, 217, 21}, 301, {false, L'*', RGB(255, 255, 255)});
+    form.Show();
+    ::SetForegroundWindow(form.Handle());
+    ui::App().ProcessMessages();
+    EXPECT_EQ(::GetFocus(), name.Handle());
+
+    ::SetFocus(password.Handle());
+    other.Show();
+    ::SetForegroundWindow(other.Handle());
+    ui::App().ProcessMessages();
+    ::SetForegroundWindow(form.Handle());
+    ui::App().ProcessMessages();
+    EXPECT_EQ(::GetFocus(), password.Handle());
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Controls.h"
+
+namespace {
+
+class MemoTest : public ::testing::Test {
+protected:
+    MemoTest() { form.CreateForm(L"memo host", 662, 494, 0, 0, WS_OVERLAPPEDWINDOW, 0, nullptr); }
+
+    std::unique_ptr<ui::Memo> NewMemo() {
+        return std::make_unique<ui::Memo>(form, ui::Bounds{120, 392, 534, 76}, 121, ui::Rgb(0xFCFCDA));
+    }
+
+    ui::Form form;
+};
+
+std::vector<std::wstring> SplitLines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t at; (at = text.find(L"\r\n", start)) != std::wstring::npos; start = at + 2)
+        lines.push_back(text.substr(start, at - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+double SecondsToAppend(ui::Memo& memo, int count) {
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) memo.AppendLine(L"21.12.2024 3:16:05 Строка журнала номер " + std::to_wstring(i));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+} // namespace
+
+TEST_F(MemoTest, AppendLineBuildsExactlyTheGivenLines) {
+    auto memo = NewMemo();
+    EXPECT_EQ(memo->Text(), L"");
+    const std::vector<std::wstring> lines = {L"", L"первая строка", L"", L"  с пробелами  ", L"Готово."};
+    for (const auto& line : lines) memo->AppendLine(line);
+    EXPECT_EQ(SplitLines(memo->Text()), lines);
+    EXPECT_EQ(memo->LineCount(), 5);
+}
+
+TEST_F(MemoTest, FirstLineHasNoLeadingBreak) {
+    auto memo = NewMemo();
+    memo->AppendLine(L"Начало");
+    EXPECT_EQ(memo->Text(), L"Начало");
+    memo->AppendLine(L"Конец");
+    EXPECT_EQ(memo->Text(), L"Начало\r\nКонец");
+}
+
+TEST_F(MemoTest, HasNoLengthLimit) {
+    auto memo = NewMemo();
+    const std::wstring filler(200, L'ж');
+    for (int i = 0; i < 400; ++i) memo->AppendLine(filler);  // 80 000 characters, past 64 KB
+    memo->AppendLine(L"последняя");
+    std::wstring text = memo->Text();
+    EXPECT_GT(text.size(), 80000u);
+    EXPECT_EQ(SplitLines(text).back(), L"последняя");
+}
+
+TEST_F(MemoTest, AnAppendCostsAboutAsMuchOnALongJournal) {
+    // Re-setting the whole text would make the late appends some twenty times dearer.
+    // Wine's edit control walks its list of lines on every change, so there they cost about
+    // three times as much; on Windows about the same.
+    auto memo = NewMemo();
+    double early = SecondsToAppend(*memo, 1000);
+    SecondsToAppend(*memo, 9000);
+    double late = SecondsToAppend(*memo, 1000);
+    EXPECT_EQ(memo->LineCount(), 11000);
+    EXPECT_LT(late, 10 * early) << "first 1000: " << early << " s, after 10000: " << late << " s";
+}
+
+TEST_F(MemoTest, IsReadOnlyWithWrappedLinesAndAVerticalScrollBar) {
+    auto memo = NewMemo();
+    LONG style = ::GetWindowLongW(memo->Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & ES_READONLY);
+    EXPECT_TRUE(style & ES_MULTILINE);
+    EXPECT_TRUE(style & WS_VSCROLL);
+    EXPECT_FALSE(style & WS_HSCROLL);
+    EXPECT_FALSE(style & ES_AUTOHSCROLL) << "lines must wrap";
+}

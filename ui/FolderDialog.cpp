@@ -1,0 +1,96 @@
+#include "Components.h"
+#include "Com.h"
+#include "Error.h"
+
+#include <memory>
+#include <shlobj.h>
+
+namespace ui {
+namespace {
+
+struct CoTaskMemDeleter {
+    void operator()(void* p) const noexcept { ::CoTaskMemFree(p); }
+};
+using CoTaskString = std::unique_ptr<wchar_t, CoTaskMemDeleter>;
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+std::wstring DesktopPath() {
+    wchar_t* raw = nullptr;
+    HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &raw);
+    CoTaskString path(raw);
+    return SUCCEEDED(hr) && path ? FolderDialog::NormalizePath(path.get()) : std::wstring();
+}
+
+ComPtr<IShellItem> DesktopItem() {
+    ComPtr<IShellItem> item;
+    PIDLIST_ABSOLUTE raw = nullptr;
+    if (SUCCEEDED(::SHGetKnownFolderIDList(FOLDERID_Desktop, 0, nullptr, &raw))) {
+        std::unique_ptr<ITEMIDLIST, CoTaskMemDeleter> pidl(raw);
+        ::SHCreateItemFromIDList(pidl.get(), IID_PPV_ARGS(item.put()));
+    }
+    return item;
+}
+
+// Empty for a place without a file-system path (a computer, a printer folder...).
+std::wstring FileSystemPath(IShellItem* item) {
+    wchar_t* raw = nullptr;
+    HRESULT hr = item->GetDisplayName(SIGDN_FILESYSPATH, &raw);
+    CoTaskString path(raw);
+    return SUCCEEDED(hr) && path ? FolderDialog::NormalizePath(path.get()) : std::wstring();
+}
+
+// Wine's dialog reports a typed path as a bare "simple" ID list, which cannot be opened as the
+// start folder of the next dialog (that dialog then ignores OK); parsing the item's name again
+// gives a complete one, for places without a file-system path as well.
+UniqueIdList ParsedIdList(IShellItem* item) {
+    wchar_t* raw = nullptr;
+    HRESULT hr = item->GetDisplayName(SIGDN_DESKTOPABSOLUTEPARSING, &raw);
+    CoTaskString name(raw);
+    PIDLIST_ABSOLUTE id = nullptr;
+    if (SUCCEEDED(hr) && name && SUCCEEDED(::SHParseDisplayName(name.get(), nullptr, &id, 0, nullptr))) {
+        return UniqueIdList(id);
+    }
+    if (SUCCEEDED(::SHGetIDListFromObject(item, &id))) return UniqueIdList(id);
+    return UniqueIdList();
+}
+
+} // namespace
+
+std::wstring FolderDialog::NormalizePath(std::wstring path) {
+    size_t end = path.size();
+    while (end > 1 && IsSeparator(path[end - 1])) --end;
+    path.resize(end);
+    if (path.size() == 2 && path[1] == L':') path += L'\\';
+    return path;
+}
+
+bool FolderDialog::Execute(HWND owner) {
+    ComPtr<IFileOpenDialog> dialog;
+    HRESULT hr = ::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.put()));
+    if (FAILED(hr)) throw Exception(L"Cannot open the folder dialog");
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    // No FOS_FORCEFILESYSTEM: a place without a path can be chosen and is reported as empty text.
+    options = (options & ~FOS_FORCEFILESYSTEM) | FOS_PICKFOLDERS | FOS_NOCHANGEDIR;
+    dialog->SetOptions(options);
+    dialog->SetTitle(L"Browse for Folder");
+    ComPtr<IShellItem> start;
+    if (folderId_) ::SHCreateItemFromIDList(folderId_.get(), IID_PPV_ARGS(start.put()));
+    else start = DesktopItem();
+    if (start) dialog->SetFolder(start.get());
+
+    hr = dialog->Show(owner);
+    if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return false;
+    if (FAILED(hr)) throw Exception(L"The folder dialog failed");
+    ComPtr<IShellItem> chosen;
+    if (FAILED(dialog->GetResult(chosen.put())) || !chosen) return false;
+    if (UniqueIdList id = ParsedIdList(chosen.get())) folderId_ = std::move(id);
+    folder_ = FileSystemPath(chosen.get());
+    confirmed_ = true;
+    return true;
+}
+
+std::wstring FolderDialog::Path() const { return confirmed_ ? folder_ : DesktopPath(); }
+
+} // namespace ui

@@ -1,0 +1,115 @@
+#include "Controls.h"
+#include "Paint.h"
+
+namespace ui {
+namespace {
+
+constexpr COLORREF kSkyBlue = RGB(0x87, 0xCE, 0xEB);
+
+// The whole window's DC, frame included.
+class NonClientDC {
+public:
+    explicit NonClientDC(HWND hwnd) noexcept : hwnd_(hwnd), dc_(::GetWindowDC(hwnd)) {}
+    NonClientDC(const NonClientDC&) = delete;
+    NonClientDC& operator=(const NonClientDC&) = delete;
+    ~NonClientDC() { if (dc_) ::ReleaseDC(hwnd_, dc_); }
+    HDC get() const noexcept { return dc_; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
+void TrackLeave(HWND hwnd, bool nonClient) {
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE | (nonClient ? TME_NONCLIENT : 0u), hwnd, 0};
+    ::TrackMouseEvent(&tme);
+}
+
+} // namespace
+
+Memo::Memo(Container& parent, const Bounds& b, int id, COLORREF color)
+    : brush_(::CreateSolidBrush(color)), color_(color) {
+    // The client edge reserves the two pixels of the frame that WM_NCPAINT draws over.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY;
+    CreateSystem(L"EDIT", WS_EX_CLIENTEDGE, style, L"", b, parent.Handle(), id);
+    ::SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
+
+void Memo::AppendLine(const std::wstring& line) {
+    // Replacing the empty selection at the end keeps each append independent of the text so far.
+    const std::wstring piece = lines_ == 0 ? line : L"\r\n" + line;
+    LRESULT end = ::SendMessageW(Handle(), WM_GETTEXTLENGTH, 0, 0);
+    ::SendMessageW(Handle(), EM_SETSEL, end, end);
+    ::SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+    ::SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+    ++lines_;
+}
+
+std::optional<LRESULT> Memo::Reflect(UINT msg, WPARAM wp, LPARAM) {
+    if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLOREDIT) return std::nullopt;
+    HDC dc = reinterpret_cast<HDC>(wp);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    ::SetBkColor(dc, color_);
+    return reinterpret_cast<LRESULT>(brush_.get());
+}
+
+void Memo::DrawFrame() {
+    NonClientDC dc(Handle());
+    RECT r;
+    ::GetWindowRect(Handle(), &r);
+    ::OffsetRect(&r, -r.left, -r.top);
+    RECT inner = r;
+    ::InflateRect(&inner, -1, -1);
+    if (hot_ || ::GetFocus() == Handle()) {
+        Frame3D(dc.get(), r, RGB(0xFF, 0xF8, 0xA8), RGB(0xB8, 0x90, 0x00));
+        Frame3D(dc.get(), inner, RGB(0xFF, 0xEC, 0x50), RGB(0xE0, 0xB4, 0x00));
+    } else {
+        Frame3D(dc.get(), r, kSkyBlue, kSkyBlue);
+        Frame3D(dc.get(), inner, color_, color_);
+    }
+}
+
+void Memo::SetHot(bool hot) {
+    if (hot_ == hot) return;
+    hot_ = hot;
+    DrawFrame();
+}
+
+LRESULT Memo::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_NCPAINT: {
+        LRESULT r = DefaultProc(msg, wp, lp);
+        DrawFrame();
+        return r;
+    }
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+        TrackLeave(Handle(), msg == WM_NCMOUSEMOVE);
+        SetHot(true);
+        break;
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE: {
+        // Moving between the text and the scroll bar leaves one area for the other.
+        POINT pt;
+        RECT r;
+        ::GetCursorPos(&pt);
+        ::GetWindowRect(Handle(), &r);
+        if (!::PtInRect(&r, pt)) SetHot(false);
+        break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        LRESULT r = DefaultProc(msg, wp, lp);
+        DrawFrame();
+        return r;
+    }
+    case WM_GETDLGCODE:
+        // A multi-line edit asks for every key, Tab and Enter too; read-only it has no use for
+        // them, and outside a dialog box it could not pass Tab on, so they stay with the window.
+        return DefaultProc(msg, wp, lp) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    default: break;
+    }
+    return Window::HandleMessage(msg, wp, lp);
+}
+
+} // namespace ui

@@ -1,0 +1,25 @@
+#include "Controls.h"
+#include "Application.h"
+
+#include <commctrl.h>
+
+namespace ui {
+
+PageControl::PageControl(Container& parent, const Bounds& b, int id, const std::wstring& tabCaption, int tabHeight,
+                         int sheetId, COLORREF sheetColor) {
+    // WS_EX_CONTROLPARENT lets Tab navigation go down into the sheet, a child of the tab control.
+    CreateSystem(WC_TABCONTROLW, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, L"",
+                 b, parent.Handle(), id);
+    // One tab only, so the control's own font can be the bold one.
+    ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(App().BoldFont()), FALSE);
+    ::SendMessageW(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(0, App().Scale(tabHeight)));
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    std::wstring caption = tabCaption;
+    item.pszText = caption.data();
+    ::SendMessageW(Handle(), TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    sheet_ = std::make_unique<TabSheet>(Handle(), Bounds{2, tabHeight + 2, b.w - 6, b.h - tabHeight - 4}, sheetId,
+                                        sheetColor);
+}
+
+} // namespace ui

@@ -1,0 +1,14 @@
+#pragma once
+// The one pair of conversions between the wide strings used inside and UTF-8 at the edges.
+#include <windows.h>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+std::wstring Utf8ToWide(std::string_view s);
+std::string WideToUtf8(std::wstring_view s);
+// Text in a Windows code page (CP_ACP for the system's ANSI page).
+std::wstring CodePageToWide(std::string_view s, UINT codePage);
+
+} // namespace ui
