@@ -25,9 +25,13 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$run" "$build/bin/bdadmin81.exe"
 fi
 
-# No display: show the windows on a virtual one and save what they look like.
+# No display: the acceptance suite's picture-taking runs show the windows on a virtual one.
 out="$here/out"
 mkdir -p "$out"
-"$run" "$build/tests/e2e_screenshots.exe" "$(winpath "$out")" "$(winpath "$base")"
-for f in "$out"/*.bmp; do convert "$f" "${f%.bmp}.png" && rm -f "$f"; done
+rm -f "$out"/*.bmp
+E2E_SCREENSHOTS="$(winpath "$out")" "$run" "$build/tests/e2e/e2e_tests.exe" \
+  --gtest_filter='Shell.FirstStateRightAfterStart:Selection.RoadOfADumpUpToTheArchiveFolder:*Alert*' >/dev/null || true
+for f in "$out"/*.bmp; do [ -f "$f" ] && convert "$f" "${f%.bmp}.png" && rm -f "$f"; done
+echo "No display: screenshots saved instead of a window:"
 ls -1 "$out"/*.png
+WINEPREFIX="$BDADMIN_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true

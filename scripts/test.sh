@@ -8,7 +8,7 @@ bash "$here/scripts/build.sh"
 export BDADMIN_XVFB="${BDADMIN_XVFB:-97}"
 cleanup() {
   WINEPREFIX="$build/wineprefix" wineserver -k >/dev/null 2>&1 || true
-  pid=$(tr -d ' ' <"/tmp/.X$BDADMIN_XVFB-lock" 2>/dev/null || true)
+  pid=$(tr -d ' ' 2>/dev/null <"/tmp/.X$BDADMIN_XVFB-lock" || true)
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
 }
 trap cleanup EXIT
