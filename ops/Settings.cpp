@@ -172,7 +172,7 @@ void LoadClientSettingsOrReport() {
     try {
         s = LoadSettings();
     } catch (...) {
-        ui::App().HandleCurrentException();
+        ui::App().ShowError(ui::CurrentExceptionMessage() + L". Используются значения по умолчанию");
         s.clientExe = ChooseClientExe(std::nullopt, ProgramFilesX86(), IsRegularFile);
     }
     ClientExe = s.clientExe;
