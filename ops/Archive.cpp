@@ -27,6 +27,9 @@ void CopyLogToJournal(const std::wstring& logFile, const FILETIME& runStart) {
 } // namespace
 
 void TForm1::bArhClick() {
+    // Taken at the click, not at the client's start: FAT keeps write times to 2 s, and the
+    // pause below covers that rounding.
+    const FILETIME runStart = Now();
     ShowAlert(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
     const bool locked = FileExistsIn(BDFolder, L"1Cv8.CDN");
     SYSTEMTIME today;
@@ -38,7 +41,6 @@ void TForm1::bArhClick() {
     ShowAlert(L"Выполняется архивирование баз данных 1С");
     AddJournal(L" Начало выполнения архивирования БД...");
     Pause(2000);
-    const FILETIME runStart = Now();
     RunClientAndWait(args);
     ShowAndBringToFront();
     // A dump is reported as made only when this run wrote its file.
