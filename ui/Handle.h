@@ -87,10 +87,12 @@ private:
     PROCESS_INFORMATION pi_{};
 };
 
-// A device context borrowed from a window, given back on scope exit.
+// A device context borrowed from a window (its client area, or the whole window with its
+// frame), given back on scope exit.
 class WindowDC {
 public:
-    explicit WindowDC(HWND hwnd) noexcept : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
+    explicit WindowDC(HWND hwnd, bool wholeWindow = false) noexcept
+        : hwnd_(hwnd), dc_(wholeWindow ? ::GetWindowDC(hwnd) : ::GetDC(hwnd)) {}
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
     ~WindowDC() { if (dc_) ::ReleaseDC(hwnd_, dc_); }

@@ -6,20 +6,6 @@ namespace {
 
 constexpr COLORREF kSkyBlue = RGB(0x87, 0xCE, 0xEB);
 
-// The whole window's DC, frame included.
-class NonClientDC {
-public:
-    explicit NonClientDC(HWND hwnd) noexcept : hwnd_(hwnd), dc_(::GetWindowDC(hwnd)) {}
-    NonClientDC(const NonClientDC&) = delete;
-    NonClientDC& operator=(const NonClientDC&) = delete;
-    ~NonClientDC() { if (dc_) ::ReleaseDC(hwnd_, dc_); }
-    HDC get() const noexcept { return dc_; }
-
-private:
-    HWND hwnd_;
-    HDC dc_;
-};
-
 void TrackLeave(HWND hwnd, bool nonClient) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE | (nonClient ? TME_NONCLIENT : 0u), hwnd, 0};
     ::TrackMouseEvent(&tme);
@@ -54,7 +40,7 @@ std::optional<LRESULT> Memo::Reflect(UINT msg, WPARAM wp, LPARAM) {
 }
 
 void Memo::DrawFrame() {
-    NonClientDC dc(Handle());
+    WindowDC dc(Handle(), true);
     RECT r;
     ::GetWindowRect(Handle(), &r);
     ::OffsetRect(&r, -r.left, -r.top);

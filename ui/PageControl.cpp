@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 namespace ui {
 
@@ -10,6 +11,10 @@ PageControl::PageControl(Container& parent, const Bounds& b, int id, const std::
     // WS_EX_CONTROLPARENT lets Tab navigation go down into the sheet, a child of the tab control.
     CreateSystem(WC_TABCONTROLW, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, L"",
                  b, parent.Handle(), id);
+    // The sheet covers the pane, yet Wine's visual style stretches the pane's bitmap in halftone
+    // mode over the whole control at every paint (about 175 ms at start); a class list that
+    // names no theme class gives the classic pane, which costs nothing.
+    ::SetWindowTheme(Handle(), L" ", L" ");
     // One tab only, so the control's own font can be the bold one.
     ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(App().BoldFont()), FALSE);
     ::SendMessageW(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(0, App().Scale(tabHeight)));

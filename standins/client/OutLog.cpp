@@ -21,7 +21,11 @@ void WriteOutLog(const std::wstring& path, const std::vector<std::wstring>& line
 }
 
 void CopyOutLog(const std::wstring& fixture, const std::wstring& path) {
-    if (!::CopyFileW(fixture.c_str(), path.c_str(), FALSE)) standin::ThrowFileError(fixture, ::GetLastError());
+    // Written anew rather than copied: a copy keeps the fixture's time, and the tool takes a log
+    // older than its run for one left by an earlier dump.
+    std::optional<std::string> bytes = standin::ReadBytes(fixture);
+    if (!bytes) standin::ThrowFileError(fixture, ERROR_FILE_NOT_FOUND);
+    standin::WriteBytes(path, *bytes);
 }
 
 } // namespace client

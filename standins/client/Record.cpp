@@ -12,6 +12,14 @@ std::uint64_t NowMs() {
     return ((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) / 10000;
 }
 
+// When the parent created this process: unlike the first line of our own code, it does not
+// move with how long the process took to start.
+std::uint64_t CreatedMs() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) return NowMs();
+    return ((static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime) / 10000;
+}
+
 std::wstring Escaped(const std::wstring& value) {
     std::wstring out;
     for (wchar_t c : value) {
@@ -57,7 +65,7 @@ int ShowValue() {
 
 RunRecord::RunRecord(std::wstring commandLine, std::vector<std::wstring> args)
     : path_(Environment(L"BDADMIN_STANDIN_RECORD")), commandLine_(std::move(commandLine)), args_(std::move(args)),
-      cwd_(CurrentDirectory()), show_(ShowValue()), startMs_(NowMs()) {
+      cwd_(CurrentDirectory()), show_(ShowValue()), startMs_(CreatedMs()) {
     if (path_.empty()) return;
     Append(path_, {L"STARTED " + std::to_wstring(::GetCurrentProcessId()) + L" " + std::to_wstring(startMs_)});
 }

@@ -61,6 +61,9 @@ void BdAdminRun::Authorize(const std::wstring& user, const std::wstring& passwor
     SetText(GetAuth(ids::Pswrd), password);
     Click(GetAuth(ids::bConfimUsPwd));
     if (!WaitAuthVisible(false)) throw DriverError("the authorization window stays open");
+    // The modal loop goes on handling posted messages after the hide, before the typed texts are
+    // taken: a click posted now would run with the old ones. The owner is enabled once it is over.
+    if (!WaitUntil([&] { return Enabled(main_); })) throw DriverError("the main window stays disabled");
 }
 
 void Screenshot(const wchar_t* name) {

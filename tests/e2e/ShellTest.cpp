@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BdAdminRun.h"
+#include "ModeCombo.h"
 
 using namespace e2e;
 
@@ -84,13 +85,6 @@ INSTANTIATE_TEST_SUITE_P(Shows, LauncherShowState,
                                            ShowCase{"Normal", SW_SHOWNORMAL, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Something the user changed, to see it again after the window comes back.
-void ChooseConfiguratorMode(const BdAdminRun& run) {
-    HWND combo = run.Get(ids::RzComboBox1);
-    PressKey(ComboEdit(combo), VK_DOWN);
-    ASSERT_TRUE(WaitUntil([&] { return Text(combo) == L"Режим конфигуратора"; }));
-}
-
 enum class CloseWay { SysCommand, CloseMessage, AltF4 };
 enum class RestoreWay { TrayDoubleClick, TrayMenu };
 
@@ -127,7 +121,7 @@ protected:
 
 TEST_P(HideAndRestore, CloseHidesTheWindowAndTheTrayBringsItBackUnchanged) {
     auto [closeWay, restoreWay] = GetParam();
-    ChooseConfiguratorMode(run);
+    ChooseConfiguratorMode(run); // something the user changed, to see it again afterwards
     Close(run, closeWay);
     ASSERT_TRUE(run.WaitMainVisible(false));
     EXPECT_TRUE(run.Program().Alive());

@@ -41,7 +41,7 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wst
 } // namespace
 
 Program::Program(const std::wstring& exePath, const LaunchOptions& options) : folder_(L"bde2e-run") {
-    exe_ = folder_ / FileNameOf(exePath);
+    exe_ = folder_ / (options.exeName.empty() ? FileNameOf(exePath) : options.exeName);
     if (!::CopyFileW(exePath.c_str(), exe_.c_str(), FALSE)) throw DriverError(L"cannot copy " + exePath);
     if (options.ini) WriteFileUtf8(folder_ / options.iniName, *options.ini);
 

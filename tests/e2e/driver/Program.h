@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::vector<std::pair<std::wstring, std::wstring>> environment; // added to (or replacing) ours
     std::optional<std::string> ini;  // UTF-8 text of bdadmin81.ini written beside the copy
     std::wstring iniName = L"bdadmin81.ini";
+    std::wstring exeName;            // the copy's file name; empty: the original's
     int showWindow = -1;             // STARTUPINFO wShowWindow; -1: STARTF_USESHOWWINDOW not set
 };
 

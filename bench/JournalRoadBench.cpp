@@ -1,0 +1,124 @@
+// Journal through the dump road: the built tool started and driven as a user drives it (infobase,
+// authorization, archive folder, "Архивация"), the stand-in client writing a dump log of N lines.
+// Timed from the moment the main window shows again after the client's run (the log is read and
+// copied into the journal then) to the moment the tool answers again, against a raw EM_REPLACESEL
+// loop of the same lines into a bare edit in this process. The tool's private committed bytes
+// after start and after the lines are taken too.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+#include "Floors.h"
+#include "Launch.h"
+#include "Measure.h"
+#include "Resources.h"
+#include "ScratchBase.h"
+#include "app/ControlIds.h"
+#include "ui/Text.h"
+
+namespace {
+
+constexpr wchar_t kFolderDialogTitle[] = L"Browse for Folder";
+
+struct RoadRun {
+    double seconds = 0;
+    double startMiB = 0, afterMiB = 0;
+};
+
+bool WaitVisible(HWND hwnd, bool visible, double timeoutSeconds) {
+    const double end = bench::Now() + timeoutSeconds;
+    while (e2e::Visible(hwnd) != visible) {
+        if (bench::Now() > end) return false;
+        ::Sleep(1);
+    }
+    return true;
+}
+
+void ChooseFolderWith(DWORD pid, HWND button, const std::wstring& path) {
+    e2e::Click(button);
+    e2e::ChooseFolder(e2e::WaitDialog(pid, kFolderDialogTitle, 15000), path);
+}
+
+RoadRun DriveOnce(const bench::ScratchBase& base, int lines, const std::wstring& lastLine) {
+    using namespace e2e;
+    LaunchOptions options;
+    options.ini = "[Client]\r\nClientExe=" + ui::WideToUtf8(bench::WindowsPath(BENCH_STANDIN_DIR "/1cv8.exe")) + "\r\n";
+    Program program(BdAdminExe(), options);
+    const DWORD pid = program.Pid();
+    HWND main = WaitTopWindow(pid, AllOf({TitleIs(kMainTitle), IsShown(), [](HWND h) { return ClassName(h) != L"#32770"; }}),
+                              15000, "main window");
+    RoadRun run;
+    ::Sleep(300);
+    run.startMiB = bench::PrivateCommittedBytes(program.Process()) / 1048576.0;
+
+    ChooseFolderWith(pid, Control(main, ids::SelectPath), base.Folder());
+    HWND auth = WaitTopWindow(pid, AllOf({TitleIs(kAuthTitle), IsShown()}), 15000, "authorization window");
+    SetText(Control(auth, ids::UserName), bench::kUser);
+    SetText(Control(auth, ids::Pswrd), bench::kPassword);
+    Click(Control(auth, ids::bConfimUsPwd));
+    if (!WaitVisible(auth, false, 10)) throw std::runtime_error("the authorization window stays");
+    ChooseFolderWith(pid, Control(main, ids::bArhTo), base.ArchiveFolder());
+    HWND arh = Control(main, ids::bArh);
+    if (!WaitUntil([&] { return Enabled(arh); }, 10000)) throw std::runtime_error("bArh stays disabled");
+
+    Click(arh);
+    if (!WaitVisible(main, false, 20)) throw std::runtime_error("the main window did not hide");
+    if (!WaitVisible(main, true, 120)) throw std::runtime_error("the main window did not come back");
+    const double start = bench::Now();
+    // The tool answers a message from another process only once the handler has ended.
+    HWND memo = Control(main, ids::RzMemo1);
+    SendChecked(memo, WM_GETTEXTLENGTH, 0, 0, 600000);
+    run.seconds = bench::Now() - start;
+    run.afterMiB = bench::PrivateCommittedBytes(program.Process()) / 1048576.0;
+    const std::wstring journal = Text(memo);
+    size_t journalLines = 1;
+    for (size_t at = journal.find(L"\r\n"); at != std::wstring::npos; at = journal.find(L"\r\n", at + 2)) ++journalLines;
+    if (journal.size() < lastLine.size() || journal.compare(journal.size() - lastLine.size(), lastLine.size(), lastLine) ||
+        journalLines < static_cast<size_t>(lines))
+        throw std::runtime_error("the journal does not end with the log's last line");
+    ::PostMessageW(main, WM_COMMAND, ids::N5, 0);
+    program.WaitExit(10000);
+    return run;
+}
+
+} // namespace
+
+int wmain() {
+    using namespace bench;
+    const int count = EnvInt(L"BENCH_ROAD_LINES", 2000);
+    ScratchBase base;
+    const std::vector<std::wstring> lines = DumpLogLines(count);
+    std::wstring log;
+    for (const auto& line : lines) log += line + L"\r\n";
+    const std::wstring fixture = base.ArchiveFolder() + L"\\..\\fixture.txt";
+    const int size = ::WideCharToMultiByte(1251, 0, log.data(), static_cast<int>(log.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(1251, 0, log.data(), static_cast<int>(log.size()), bytes.data(), size, nullptr, nullptr);
+    WriteBytes(fixture, bytes);
+    base.WriteControls(L"LogFixture=" + fixture + L"\r\n");
+
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    wchar_t stamp[32];
+    swprintf(stamp, 32, L"%02u.%02u.%04u %u:%02u:%02u", now.wDay, now.wMonth, now.wYear, now.wHour, now.wMinute, now.wSecond);
+    std::vector<double> road, floor, startMiB, afterMiB;
+    for (int run = 0; run < Runs(); ++run) {
+        const RoadRun r = DriveOnce(base, count, lines.back());
+        road.push_back(r.seconds);
+        startMiB.push_back(r.startMiB);
+        afterMiB.push_back(r.afterMiB);
+        RawEdit raw;
+        const double start = Now();
+        for (int i = 0; i < count; ++i) raw.Append((i ? L"\r\n" : L"") + std::wstring(stamp) + L" " + lines[i]);
+        ::UpdateWindow(raw.Handle());
+        floor.push_back(Now() - start);
+    }
+    const std::string size = std::to_string(count);
+    PrintFigure("journal.dump_road." + size + "_lines", Median(road), Median(floor), "s", 2, "<=2x");
+    PrintFigure("memory.dump_road." + size + "_lines", Median(afterMiB), Median(startMiB), "MiB", 0, "report");
+    const double perLine = (Median(afterMiB) - Median(startMiB)) / count;
+    PrintValue("memory.dump_road.100000_lines.extrapolated", Median(startMiB) + perLine * 100000, "MiB",
+               "(linear from " + size + " lines)");
+    return 0;
+}

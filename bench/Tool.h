@@ -1,0 +1,25 @@
+#pragma once
+// The tool's own main window inside a benchmark process, started as the program starts it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "ui/Com.h"
+
+namespace bench {
+
+class InProcessTool {
+public:
+    InProcessTool();
+    ~InProcessTool();
+    TForm1& Form() { return *form_; }
+    // A fresh main window: an empty journal and grid.
+    void Recreate();
+
+private:
+    ui::ComApartment com_;
+    std::unique_ptr<TForm1> form_;
+};
+
+} // namespace bench

@@ -1,0 +1,161 @@
+// Connecting and disconnecting a thousand times in one process, with the calls the lamp button
+// and the sessions list make, leaves no handle, heap block or connector object behind.
+#include <gtest/gtest.h>
+
+#include "ProcessCounters.h"
+#include "com/Automation.h"
+#include "com/ConnectionString.h"
+#include "com/Convert.h"
+#include "standins/connector/Exports.h"
+#include "standins/infobase/Infobase.h"
+#include "ui/Handle.h"
+#include "ui/Text.h"
+
+#include <objbase.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+// A stand-in infobase in a fresh temporary folder, removed with its files.
+class TempBase {
+public:
+    explicit TempBase(const wchar_t* failMember = nullptr) {
+        wchar_t temp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, temp);
+        GUID guid{};
+        ::CoCreateGuid(&guid);
+        wchar_t name[64];
+        swprintf(name, 64, L"comleak%08lX%04X", guid.Data1, guid.Data2);
+        folder_ = std::wstring(temp) + name;
+        if (!::CreateDirectoryW(folder_.c_str(), nullptr)) throw std::runtime_error("cannot create the base folder");
+        standin::Save(folder_, {L"Бухгалтерия предприятия, редакция 1.6", L"1.6.12.5", L"123",
+                                {{L"Администратор", L"Пароль \"1\""}}});
+        // Sessions of other programs (pid 0 never ends), listed with the connector's own.
+        Write(standin::SessionsFile(folder_), "1\tБухгалтер\t1CV8\t2024-03-05 09:07:03\t0\r\n"
+                                              "2\tКладовщик\tDesigner\t2024-03-05 00:00:00\t0\r\n");
+        if (failMember) Write(standin::ControlsFile(folder_), "Fail=" + ui::WideToUtf8(failMember) + "\r\n");
+    }
+    ~TempBase() {
+        for (const auto& file : {standin::InfobaseFile(folder_), standin::SessionsFile(folder_),
+                                 standin::SessionsFile(folder_) + L".next", standin::ControlsFile(folder_)})
+            ::DeleteFileW(file.c_str());
+        ::RemoveDirectoryW(folder_.c_str());
+    }
+    TempBase(const TempBase&) = delete;
+    TempBase& operator=(const TempBase&) = delete;
+
+    std::wstring ConnectionString(const std::wstring& password = L"Пароль \"1\"") const {
+        return ::ConnectionString(folder_, L"Администратор", password);
+    }
+    const std::wstring& Folder() const noexcept { return folder_; }
+
+private:
+    static void Write(const std::wstring& path, const std::string& bytes) {
+        ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                          nullptr));
+        DWORD written = 0;
+        if (!file || !::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+            throw std::runtime_error("cannot write a file of the base");
+    }
+
+    std::wstring folder_;
+};
+
+// ConnectBD's guarded steps: the connector object lives only for the attempt.
+ui::Variant Connect(const std::wstring& connectionString) {
+    const Automation connector = Automation::CreateObject(L"V81.COMConnector");
+    ui::Variant result = connector.Call(L"Connect", ByRefString{connectionString});
+    const Automation connection = AsObject(result);
+    VariantText(*AsObject(connection.Get(L"Метаданные")).Get(L"КраткаяИнформация").get());
+    VariantText(*AsObject(connection.Get(L"Метаданные")).Get(L"Версия").get());
+    return result;
+}
+
+// The toggle's GetInfoBaseConnections and FillUsersGrid, the texts made and dropped; returns the rows.
+int FillRows(const ui::Variant& connectionValue) {
+    const Automation connection = AsObject(connectionValue);
+    const Automation list = AsObject(connection.Call(L"GetInfoBaseConnections", Omitted{}));
+    const int last = VariantInt(*list.Call(L"Count", Omitted{}).get()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        const Automation session = AsObject(list.Call(L"Get", i));
+        VariantText(*AsObject(session.Get(L"User")).Get(L"Name").get());
+        const ui::Variant application = session.Get(L"ApplicationName");
+        VariantText(*connection.Call(L"ApplicationPresentation", application).get());
+        VariantDateTime(*session.Get(L"SessionStarted").get());
+    }
+    return last + 1;
+}
+
+bool Fails(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ui::Exception&) {
+        return true;
+    }
+    return false;
+}
+
+LONG LiveConnectorObjects() {
+    HMODULE dll = ::GetModuleHandleW(L"comcntr.dll");
+    auto live = dll ? reinterpret_cast<decltype(&StandinLiveObjects)>(::GetProcAddress(dll, "StandinLiveObjects"))
+                    : nullptr;
+    if (!live) throw std::runtime_error("comcntr.dll is not loaded or exports no StandinLiveObjects");
+    return live();
+}
+
+struct Counters {
+    size_t handles;
+    size_t heapBytes;
+    LONG liveObjects;
+};
+
+Counters Count() { return {OpenHandleCount(), HeapBytesInUse(), LiveConnectorObjects()}; }
+
+class ConnectionCycles : public ::testing::Test {
+protected:
+    // One round as the user makes it with the lamp: connect, list, disconnect; every tenth round
+    // also the attempts that fail: a refused password, a version that cannot be read, a list
+    // that breaks in its middle.
+    void Round(int i) {
+        ui::Variant connection = Connect(base_.ConnectionString());
+        ASSERT_EQ(FillRows(connection), 3);
+        connection.put()->vt = VT_NULL; // DisconnectBD
+        if (i % 10 != 0) return;
+        EXPECT_TRUE(Fails([&] { Connect(base_.ConnectionString(L"пароль")); }));
+        EXPECT_TRUE(Fails([&] { Connect(versionFails_.ConnectionString()); }));
+        ui::Variant held = Connect(listFails_.ConnectionString());
+        EXPECT_TRUE(Fails([&] { FillRows(held); }));
+    }
+
+    ui::ComApartment apartment_;
+    TempBase base_;
+    TempBase versionFails_{L"Версия"};
+    TempBase listFails_{L"SessionStarted"};
+};
+
+TEST_F(ConnectionCycles, ThousandRoundsLeaveHandlesHeapAndConnectorObjectsAsTheyWere) {
+    // Warm up: the DLL loaded, COM's and the run time's caches filled.
+    for (int i = 0; i < 30; ++i) Round(i);
+    const Counters before = Count();
+    for (int i = 0; i < 1000; ++i) {
+        Round(i);
+        if (HasFatalFailure()) return;
+    }
+    const Counters after = Count();
+    RecordProperty("handles", std::to_string(before.handles) + " -> " + std::to_string(after.handles));
+    RecordProperty("heap_bytes", std::to_string(before.heapBytes) + " -> " + std::to_string(after.heapBytes));
+    RecordProperty("live_objects", std::to_string(before.liveObjects) + " -> " + std::to_string(after.liveObjects));
+    std::printf("handles %zu -> %zu, heap bytes %zu -> %zu, live connector objects %ld -> %ld\n", before.handles,
+                after.handles, before.heapBytes, after.heapBytes, before.liveObjects, after.liveObjects);
+
+    EXPECT_GT(before.handles, 0u) << "the handle table is not readable";
+    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_EQ(after.heapBytes, before.heapBytes);
+    EXPECT_EQ(after.liveObjects, before.liveObjects);
+    EXPECT_TRUE(standin::ReadSessions(base_.Folder()).size() == 2) << "a connection's session was left open";
+}
+
+} // namespace

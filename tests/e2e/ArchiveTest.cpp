@@ -1,0 +1,205 @@
+// Dumping the infobase into the dated file and copying the client's log into the journal.
+#include <gtest/gtest.h>
+
+#include "ClientRoad.h"
+#include "JournalWait.h"
+#include "ScreenWatch.h"
+#include "ui/Handle.h"
+#include "ui/Text.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr wchar_t kStartLine[] = L" Начало выполнения архивирования БД...";
+constexpr wchar_t kFirstAlert[] = L"Выполняется архивирование базы данных. Пожалуйста, подождите.";
+constexpr wchar_t kSecondAlert[] = L"Выполняется архивирование баз данных 1С";
+constexpr wchar_t kDone[] = L"Архивирование базы данных завершено";
+constexpr wchar_t kNotDone[] = L"Архивирование базы данных не выполнено";
+// What the stand-in writes to its /Out log on a dump.
+constexpr wchar_t kDumpBegins[] = L" Начало выгрузки информационной базы";
+constexpr wchar_t kDumpEnds[] = L" Выгрузка информационной базы успешно завершена";
+
+using Lines = std::vector<std::wstring>;
+
+Lines Concat(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The date text of today as the system's short date, the way the dump file is named.
+std::wstring TodayDumpName() {
+    wchar_t date[128] = {};
+    ::GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128, nullptr);
+    std::wstring name = date;
+    for (wchar_t& c : name)
+        if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'-';
+    return name + L".dt";
+}
+
+std::string Cp1251(const std::wstring& s) {
+    int n = ::WideCharToMultiByte(1251, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(1251, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// Moves a file's last write time by the offset from now.
+void SetWriteTimeFromNow(const std::wstring& path, long long offsetMs) {
+    ui::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw DriverError(L"cannot open " + path);
+    const ULONGLONG t = (NowMs() + offsetMs) * 10000;
+    FILETIME ft{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+    if (!::SetFileTime(file.get(), nullptr, nullptr, &ft)) throw DriverError(L"cannot set the time of " + path);
+}
+
+std::uint64_t FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The alerts of a dump: the first is replaced by the second with no message handled between
+// them, so a watcher may miss it.
+std::vector<std::wstring> WithoutFirstAlert(std::vector<std::wstring> alerts) {
+    if (!alerts.empty() && alerts.front() == kFirstAlert) alerts.erase(alerts.begin());
+    return alerts;
+}
+
+class Archive : public ::testing::Test {
+protected:
+    // The base opened and an archive folder chosen; the dump is not started yet.
+    void Prepare(bool locked = false, const std::string& controls = "") {
+        base = road.NewBase(locked, controls);
+        road.OpenBase(base, locked);
+        archive = road.ChooseNewArchive();
+        dumpFile = archive + L"\\" + TodayDumpName();
+        logFile = archive + L"\\log.txt";
+    }
+    RecordedRun DumpAndWait() {
+        Click(run.Get(ids::bArh));
+        return road.WaitFinishedRuns(1).at(0);
+    }
+
+    ClientRoad road;
+    BdAdminRun& run = road.run;
+    std::wstring base, archive, dumpFile, logFile;
+};
+
+class DumpOf : public Archive, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DumpOf, BaseGoesIntoTheDatedFileAndTheLogIntoTheJournal) {
+    const bool locked = GetParam();
+    Prepare(locked, "DelayMs=300\r\n");
+    ScreenWatch watch(run.Main(), FindAlertWindow(run.Pid()));
+    const RecordedRun dump = DumpAndWait();
+    ASSERT_TRUE(JournalBecomes(run, {kStartLine, kDumpBegins, kDumpEnds}));
+
+    Lines expected{L"config"};
+    if (locked) expected.push_back(std::wstring(L"/UC") + kCode);
+    expected = Concat(expected, {L"/Out" + logFile, L"/F", base, L"/N", kUser, L"/P", kPassword, L"/DumpIB", dumpFile});
+    EXPECT_EQ(dump.args, expected);
+    ExpectClientRunRule(dump, base);
+    EXPECT_GT(FileSize(dumpFile), 0u) << ui::WideToUtf8(dumpFile);
+
+    const auto hidden = watch.MainFirstSeen(false);
+    ASSERT_TRUE(hidden);
+    EXPECT_GE(dump.start, *hidden + 2000);
+    const auto back = watch.MainFirstSeen(true, *hidden);
+    ASSERT_TRUE(back) << "the window did not come back";
+    EXPECT_GE(*back, dump.end);
+    EXPECT_EQ(WithoutFirstAlert(watch.AlertsShown()), (Lines{kSecondAlert, kDone}));
+    const Availability opened = locked ? kLocked : kUnlocked;
+    EXPECT_TRUE(Becomes(run, {opened.launch, opened.block, opened.deblock, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Base, DumpOf, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Locked" : "Unlocked"; });
+
+struct LogCase {
+    const char* name;
+    std::string bytes;
+    Lines messages;
+};
+
+void PrintTo(const LogCase& c, std::ostream* out) { *out << c.name; }
+
+class LogOfTheDump : public Archive, public ::testing::WithParamInterface<LogCase> {
+protected:
+    TempFolder fixtures{L"bde2e-log"};
+};
+
+TEST_P(LogOfTheDump, GivesOneJournalLinePerLogLine) {
+    const std::wstring fixture = fixtures / L"журнал.txt";
+    WriteFileUtf8(fixture, GetParam().bytes);
+    Prepare(false, "LogFixture=" + ui::WideToUtf8(fixture) + "\r\n");
+    DumpAndWait();
+    EXPECT_TRUE(JournalBecomes(run, Concat({kStartLine}, GetParam().messages)));
+    EXPECT_EQ(ShownAlert(run.Pid()), kDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LogOfTheDump,
+    ::testing::Values(
+        LogCase{"ThreeLines", Cp1251(L"первая\r\nвторая\r\nтретья"), {L" первая", L" вторая", L" третья"}},
+        LogCase{"EmptyLine", Cp1251(L"один\r\n\r\nтри\r\n"), {L" один", L" ", L" три"}},
+        LogCase{"EndsWithLineEnd", Cp1251(L"Выгрузка завершена\r\n"), {L" Выгрузка завершена"}},
+        LogCase{"EmptyFile", "", {}},
+        LogCase{"Cp1251", Cp1251(L"Ёжик: «№ 5» — ЯЩИК\r\nэюя"), {L" Ёжик: «№ 5» — ЯЩИК", L" эюя"}},
+        LogCase{"Utf8Bom", "\xEF\xBB\xBF" + ui::WideToUtf8(L"Ёжик «№ 5» — ✓\nвторая\n"),
+                {L" Ёжик «№ 5» — ✓", L" вторая"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A dump file that this run did not write: none, an old one of the same name, or an empty one
+// (dated ahead, so that only its size tells).
+enum class Leftover { None, Old, Empty };
+
+std::string LeftoverName(const ::testing::TestParamInfo<Leftover>& info) {
+    const char* names[] = {"NoFile", "OldFile", "EmptyFile"};
+    return names[static_cast<int>(info.param)];
+}
+
+class DumpNotWritten : public Archive, public ::testing::WithParamInterface<Leftover> {};
+
+TEST_P(DumpNotWritten, IsReportedAsNotMade) {
+    Prepare(false, "NoDump=1\r\n");
+    if (GetParam() == Leftover::Old) {
+        WriteFileUtf8(dumpFile, "an older dump");
+        SetWriteTimeFromNow(dumpFile, -2LL * 24 * 3600 * 1000);
+    } else if (GetParam() == Leftover::Empty) {
+        WriteFileUtf8(dumpFile, "");
+        SetWriteTimeFromNow(dumpFile, 3600 * 1000);
+    }
+    DumpAndWait();
+    EXPECT_TRUE(JournalBecomes(run, {kStartLine, kDumpBegins, kDumpEnds, L" Файл выгрузки не создан: " + dumpFile}));
+    EXPECT_EQ(ShownAlert(run.Pid()), kNotDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, DumpNotWritten,
+                         ::testing::Values(Leftover::None, Leftover::Old, Leftover::Empty),
+                         LeftoverName);
+
+TEST_F(Archive, LogLeftByAnEarlierRunIsNotCopied) {
+    Prepare(false, "NoLog=1\r\n");
+    const std::string old = Cp1251(L"Выгрузка информационной базы успешно завершена\r\n");
+    WriteFileUtf8(logFile, old);
+    SetWriteTimeFromNow(logFile, -24LL * 3600 * 1000);
+    DumpAndWait();
+    EXPECT_TRUE(JournalBecomes(run, {kStartLine, L" Клиент 1С не записал журнал выгрузки в этот раз: файл " + logFile +
+                                                     L" остался от прежнего запуска"}));
+    EXPECT_EQ(ShownAlert(run.Pid()), kDone);
+    EXPECT_EQ(ReadFileBytes(logFile), old) << "the log is never emptied";
+}
+
+TEST_F(Archive, MissingLogGoesToTheErrorBoxWithTheWindowBack) {
+    Prepare(false, "NoLog=1\r\n");
+    DumpAndWait();
+    run.WaitBox();
+    EXPECT_TRUE(Visible(run.Main()));
+    EXPECT_EQ(ShownAlert(run.Pid()), kDone);
+    EXPECT_EQ(run.AcceptBox(), L"File not found.");
+    EXPECT_TRUE(JournalBecomes(run, {kStartLine}));
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// A client that cannot be started is reported, and the operation goes no further.
+#include <gtest/gtest.h>
+
+#include "ClientRoad.h"
+#include "Journal.h"
+#include "ui/Error.h"
+#include "ui/Text.h"
+
+using namespace e2e;
+
+namespace {
+
+struct StartCase {
+    const char* name;
+    int button;
+    bool locked;
+    bool archive;
+    const wchar_t* startLine;
+    const wchar_t* alert; // the one left shown: the completion alert never comes
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
+class MissingClient : public ::testing::TestWithParam<StartCase> {
+protected:
+    ClientRoad road{kMissingClient};
+    BdAdminRun& run = road.run;
+};
+
+TEST_P(MissingClient, IsReportedAndNothingAfterItRuns) {
+    const StartCase& c = GetParam();
+    road.OpenBase(road.NewBase(c.locked), c.locked);
+    if (c.archive) road.ChooseNewArchive();
+    const Availability before = ReadAvailability(run);
+
+    Click(run.Get(c.button));
+    run.WaitBox();
+    EXPECT_TRUE(Visible(run.Main())) << "the window comes back before the box";
+    const std::wstring box = run.AcceptBox();
+    const std::vector<std::wstring> journal = JournalMessages(run);
+
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0], c.startLine);
+    const std::wstring head = std::wstring(L" Не удалось запустить клиент 1С:Предприятия \"") + kMissingClient + L"\": ";
+    EXPECT_TRUE(journal[1] == head + ui::SystemErrorText(ERROR_PATH_NOT_FOUND) ||
+                journal[1] == head + ui::SystemErrorText(ERROR_FILE_NOT_FOUND))
+        << ui::WideToUtf8(journal[1]);
+    EXPECT_EQ(box, ui::ErrorBoxText(journal[1].substr(1)));
+    EXPECT_EQ(ShownAlert(run.Pid()), c.alert);
+    EXPECT_TRUE(Becomes(run, before));
+    EXPECT_TRUE(road.Record().started.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, MissingClient,
+    ::testing::Values(
+        StartCase{"Lock", ids::bBlock, false, false, L" Начало выполнения блокировки БД...", L"Выполняется блокировка БД"},
+        StartCase{"Unlock", ids::bDeBlock, true, false, L" Начало выполнения разблокировки БД...",
+                  L"Выполняется разблокировка БД"},
+        StartCase{"Dump", ids::bArh, false, true, L" Начало выполнения архивирования БД...",
+                  L"Выполняется архивирование баз данных 1С"},
+        StartCase{"Launch", ids::bLaunch, false, false, L" Запуск БД в режиме enterprise", L""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
