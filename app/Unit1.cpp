@@ -47,7 +47,6 @@ TForm1::TForm1() {
                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN,
                WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, MainMenu1->Handle());
     MainMenu1->ReleaseToWindow();
-    EnableDialogKeys();
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 

@@ -11,7 +11,6 @@ TForm2::TForm2() {
     CreateForm(L"Авторизация", 309, 103, 423, 232, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, nullptr);
     ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Form1 ? Form1->Handle() : nullptr));
-    EnableDialogKeys();
 
     const COLORREF labelColor = ui::Rgb(0xFFDB01);
     RzBackground1 = std::make_unique<ui::GradientBackground>(*this, ui::Bounds{0, 0, 313, 105}, ui::Rgb(0xFFDB01),
@@ -37,8 +36,6 @@ LRESULT TForm2::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE: // the close box acts as "Продолжить"
         bConfimUsPwdClick();
         return 0;
-    case DM_GETDEFID:
-        return MAKELRESULT(ids::bConfimUsPwd, DC_HASDEFID);
     default: break;
     }
     return Form::HandleMessage(msg, wp, lp);
