@@ -54,6 +54,16 @@ RawListView::RawListView() : window_(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | 
     }
 }
 
+void RawListView::BeginFill(int rows) {
+    ::SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), 0);
+    ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void RawListView::EndFill() {
+    ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+}
+
 void RawListView::AddRow(int row, const std::wstring& c0, const std::wstring& c1, const std::wstring& c2) {
     LVITEMW item{};
     item.mask = LVIF_TEXT;

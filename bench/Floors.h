@@ -34,12 +34,16 @@ private:
     LRESULT length_ = 0;
 };
 
-// The sessions grid as a bare report list view of three columns.
+// The sessions grid as a bare report list view of three columns, filled as the platform's
+// documentation advises for many items: the count announced, redrawing off until the end.
 class RawListView {
 public:
     RawListView();
     HWND Handle() const noexcept { return window_.Control(); }
+    void BeginFill(int rows);
     void AddRow(int row, const std::wstring& c0, const std::wstring& c1, const std::wstring& c2);
+    // Redrawing on again and the list painted.
+    void EndFill();
 
 private:
     FloorWindow window_;

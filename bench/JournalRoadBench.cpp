@@ -23,7 +23,7 @@ constexpr wchar_t kFolderDialogTitle[] = L"Browse for Folder";
 
 struct RoadRun {
     double seconds = 0;
-    double startMiB = 0, afterMiB = 0;
+    double startMiB = 0, beforeMiB = 0, afterMiB = 0; // after start, before the click, after the lines
 };
 
 bool WaitVisible(HWND hwnd, bool visible, double timeoutSeconds) {
@@ -62,6 +62,7 @@ RoadRun DriveOnce(const bench::ScratchBase& base, int lines, const std::wstring&
     HWND arh = Control(main, ids::bArh);
     if (!WaitUntil([&] { return Enabled(arh); }, 10000)) throw std::runtime_error("bArh stays disabled");
 
+    run.beforeMiB = bench::PrivateCommittedBytes(program.Process()) / 1048576.0;
     Click(arh);
     if (!WaitVisible(main, false, 20)) throw std::runtime_error("the main window did not hide");
     if (!WaitVisible(main, true, 120)) throw std::runtime_error("the main window did not come back");
@@ -74,17 +75,17 @@ RoadRun DriveOnce(const bench::ScratchBase& base, int lines, const std::wstring&
     const std::wstring journal = Text(memo);
     size_t journalLines = 1;
     for (size_t at = journal.find(L"\r\n"); at != std::wstring::npos; at = journal.find(L"\r\n", at + 2)) ++journalLines;
-    if (journal.size() < lastLine.size() || journal.compare(journal.size() - lastLine.size(), lastLine.size(), lastLine) ||
-        journalLines < static_cast<size_t>(lines))
-        throw std::runtime_error("the journal does not end with the log's last line");
+    // The log's last line is followed at most by the line about a missing dump file.
+    const size_t tail = journal.size() > 1000 ? journal.size() - 1000 : 0;
+    if (journal.find(lastLine, tail) == std::wstring::npos || journalLines < static_cast<size_t>(lines))
+        throw std::runtime_error("the journal lacks the log's last line: ..." + ui::WideToUtf8(journal.substr(tail)));
+    if (journal.find(L"Файл выгрузки не создан", tail) != std::wstring::npos) bench::Note("journal_road: no dump file was made");
     ::PostMessageW(main, WM_COMMAND, ids::N5, 0);
     program.WaitExit(10000);
     return run;
 }
 
-} // namespace
-
-int wmain() {
+int Measure() {
     using namespace bench;
     const int count = EnvInt(L"BENCH_ROAD_LINES", 2000);
     ScratchBase base;
@@ -92,9 +93,9 @@ int wmain() {
     std::wstring log;
     for (const auto& line : lines) log += line + L"\r\n";
     const std::wstring fixture = base.ArchiveFolder() + L"\\..\\fixture.txt";
-    const int size = ::WideCharToMultiByte(1251, 0, log.data(), static_cast<int>(log.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(1251, 0, log.data(), static_cast<int>(log.size()), bytes.data(), size, nullptr, nullptr);
+    const int byteCount = ::WideCharToMultiByte(1251, 0, log.data(), static_cast<int>(log.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(byteCount), '\0');
+    ::WideCharToMultiByte(1251, 0, log.data(), static_cast<int>(log.size()), bytes.data(), byteCount, nullptr, nullptr);
     WriteBytes(fixture, bytes);
     base.WriteControls(L"LogFixture=" + fixture + L"\r\n");
 
@@ -102,11 +103,12 @@ int wmain() {
     ::GetLocalTime(&now);
     wchar_t stamp[32];
     swprintf(stamp, 32, L"%02u.%02u.%04u %u:%02u:%02u", now.wDay, now.wMonth, now.wYear, now.wHour, now.wMinute, now.wSecond);
-    std::vector<double> road, floor, startMiB, afterMiB;
+    std::vector<double> road, floor, startMiB, beforeMiB, afterMiB;
     for (int run = 0; run < Runs(); ++run) {
         const RoadRun r = DriveOnce(base, count, lines.back());
         road.push_back(r.seconds);
         startMiB.push_back(r.startMiB);
+        beforeMiB.push_back(r.beforeMiB);
         afterMiB.push_back(r.afterMiB);
         RawEdit raw;
         const double start = Now();
@@ -116,9 +118,23 @@ int wmain() {
     }
     const std::string size = std::to_string(count);
     PrintFigure("journal.dump_road." + size + "_lines", Median(road), Median(floor), "s", 2, "<=2x");
-    PrintFigure("memory.dump_road." + size + "_lines", Median(afterMiB), Median(startMiB), "MiB", 0, "report");
-    const double perLine = (Median(afterMiB) - Median(startMiB)) / count;
-    PrintValue("memory.dump_road.100000_lines.extrapolated", Median(startMiB) + perLine * 100000, "MiB",
-               "(linear from " + size + " lines)");
+    // The folder dialog and the authorization window cost more than the start; the lines are
+    // what the archive step adds.
+    PrintValue("memory.dump_road.after_start", Median(startMiB), "MiB");
+    PrintFigure("memory.dump_road." + size + "_lines", Median(afterMiB), Median(beforeMiB), "MiB", 0, "report");
+    const double perLine = (Median(afterMiB) - Median(beforeMiB)) / count;
+    PrintValue("memory.dump_road.100000_lines.extrapolated", Median(beforeMiB) + perLine * 100000, "MiB",
+               "(linear from " + size + " lines, " + std::to_string(static_cast<int>(perLine * 1048576)) + " bytes a line)");
     return 0;
+}
+
+} // namespace
+
+int wmain() {
+    try {
+        return Measure();
+    } catch (const std::exception& e) {
+        bench::Note(std::string("journal_road: ") + e.what()); // the tool's copy is ended on the way out
+        return 1;
+    }
 }

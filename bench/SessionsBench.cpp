@@ -1,6 +1,6 @@
 // Sessions: FillUsersGrid over 1,000 sessions of the stand-in connector, against the floor of the
 // same six calls per session made as raw IDispatch::Invoke with the member ids looked up once,
-// their texts put into a bare report list view. Both end with the list painted.
+// their texts put into a bare report list view (Floors.h). Both end with the list painted.
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -47,6 +47,7 @@ void RawFill(IDispatch* list, IDispatch* connection, const Ids& ids, bench::RawL
     omitted.scode = DISP_E_PARAMNOTFOUND;
     Invoke(list, ids.count, &omitted, value);
     const LONG count = value.get()->lVal;
+    view.BeginFill(count);
     for (LONG i = 0; i < count; ++i) {
         VARIANT index;
         index.vt = VT_I4;
@@ -66,6 +67,7 @@ void RawFill(IDispatch* list, IDispatch* connection, const Ids& ids, bench::RawL
         swprintf(started, 32, L"%02u.%02u.%04u %u:%02u:%02u", t.wDay, t.wMonth, t.wYear, t.wHour, t.wMinute, t.wSecond);
         view.AddRow(i, name, presentation, started);
     }
+    view.EndFill();
 }
 
 } // namespace
@@ -112,7 +114,6 @@ int wmain() {
             RawListView view;
             const double start = Now();
             RawFill(AsObject(list).get(), connection.get(), ids, view);
-            ::UpdateWindow(view.Handle());
             if (run) floor.push_back(Now() - start);
         }
         Settle(200);

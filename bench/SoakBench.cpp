@@ -4,6 +4,7 @@
 // The journal grows by design (four lines a cycle); it is emptied before each count, after its
 // buffer was grown once to more than the soak writes, so that its text is not taken for a leak.
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "Launch.h"
@@ -12,6 +13,7 @@
 #include "ScratchBase.h"
 #include "Tool.h"
 #include "ops/Settings.h"
+#include "ui/Application.h"
 
 namespace {
 
@@ -58,15 +60,20 @@ int wmain() {
         form.bDeBlockClick();
         ui::App().ProcessMessages();
     };
-    // First use loads the connector, starts the client once and fills the caches.
-    connectCycle();
-    lockCycle();
+    // First uses load the connector, start the client and fill the caches.
+    for (int i = 0; i < 3; ++i) {
+        connectCycle();
+        lockCycle();
+    }
     ::SetWindowTextW(form.RzMemo1->Handle(), std::wstring(static_cast<size_t>(connects + locks) * 4 * 80, L'x').c_str());
 
     const Resources before = Count(form);
     std::printf("NOTE soak counts by %s\n", before.source.c_str());
+    // A count after the first half too: growth that stops there is a cache filling, not a leak.
     double start = Now();
-    for (int i = 0; i < connects; ++i) connectCycle();
+    for (int i = 0; i < connects / 2; ++i) connectCycle();
+    const Resources halfway = Count(form);
+    for (int i = connects / 2; i < connects; ++i) connectCycle();
     const double connectSeconds = Now() - start;
     const Resources afterConnects = Count(form);
     start = Now();
@@ -76,6 +83,7 @@ int wmain() {
     const Resources afterLocks = Count(form);
 
     Report("connect_" + std::to_string(connects), before, afterConnects);
+    Report("connect_second_half", halfway, afterConnects);
     Report("lock_" + std::to_string(locks), afterConnects, afterLocks);
     PrintValue("soak.connect_cycle", connectSeconds / connects * 1000, "ms");
     PrintValue("soak.lock_cycle", lockSeconds / locks * 1000, "ms");

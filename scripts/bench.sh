@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs and runs them under Wine; prints every figure and writes them to
+# <build>/bench/results.txt. Each figure is a median of BENCH_RUNS (at least 5) runs, held
+# against a floor measured in the same run. About 10 minutes on 2 cores.
+#   scripts/bench.sh [build folder]      (default: build-bench beside this script's folder)
+# Sizes can be changed through the environment: BENCH_RUNS, BENCH_JOURNAL_LINES,
+# BENCH_JOURNAL_GROWTH_LINES, BENCH_ROAD_LINES, BENCH_SESSIONS, BENCH_SOAK_CONNECTS, BENCH_SOAK_LOCKS.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build-bench}"
+export BDADMIN_XVFB="${BDADMIN_XVFB:-93}"
+# Under Wine an append to a shown edit control costs 7-10 ms (its themed scroll bar is redrawn),
+# so the journal figures use counts that fit the time; the growth run shows the trend.
+export BENCH_JOURNAL_LINES="${BENCH_JOURNAL_LINES:-500}"
+export BENCH_JOURNAL_GROWTH_LINES="${BENCH_JOURNAL_GROWTH_LINES:-3000}"
+export BENCH_ROAD_LINES="${BENCH_ROAD_LINES:-1000}"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+        -DBDADMIN_DEPS_PREFIX="$root/.deps"
+fi
+cmake --build "$build" --target benchmarks
+
+run="$build/wine-run.sh"
+# The stand-in connector, as the test prefix has it (Wine's regsvr32 wants a Windows path).
+"$run" regsvr32 /s "Z:$(echo "$build/standins/comcntr.dll" | tr / '\\')"
+# Wine's server of this prefix, whose share of the pause's cost is counted too.
+for pid in $(pgrep wineserver || true); do
+  if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$build/wineprefix"; then
+    export BENCH_WINESERVER_PID="$pid"
+  fi
+done
+
+results="$build/bench/results.txt"
+: >"$results"
+for program in start memory journal journal_road sessions pause soak; do
+  echo "== $program" | tee -a "$results"
+  start=$(date +%s)
+  # Only the program's result lines: Wine's own messages go to stderr.
+  "$run" "$build/bench/${program}_bench.exe" 2>/dev/null | tr -d '\r' | tee -a "$results" || echo "NOTE $program failed" | tee -a "$results"
+  echo "NOTE $program took $(( $(date +%s) - start )) s" | tee -a "$results"
+done
+echo "Results in $results"
