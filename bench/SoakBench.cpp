@@ -65,7 +65,10 @@ int wmain() {
         connectCycle();
         lockCycle();
     }
-    ::SetWindowTextW(form.RzMemo1->Handle(), std::wstring(static_cast<size_t>(connects + locks) * 4 * 80, L'x').c_str());
+    // Short lines: the memo wraps one long line very slowly.
+    std::wstring filler;
+    for (int i = 0; i < (connects + locks) * 4; ++i) filler += std::wstring(78, L'x') + L"\r\n";
+    ::SetWindowTextW(form.RzMemo1->Handle(), filler.c_str());
 
     const Resources before = Count(form);
     std::printf("NOTE soak counts by %s\n", before.source.c_str());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs and runs them under Wine; prints every figure and writes them to
 # <build>/bench/results.txt. Each figure is a median of BENCH_RUNS (at least 5) runs, held
-# against a floor measured in the same run. About 10 minutes on 2 cores.
+# against a floor measured in the same run. About 8 minutes.
 #   scripts/bench.sh [build folder]      (default: build-bench beside this script's folder)
 # Sizes can be changed through the environment: BENCH_RUNS, BENCH_JOURNAL_LINES,
 # BENCH_JOURNAL_GROWTH_LINES, BENCH_ROAD_LINES, BENCH_SESSIONS, BENCH_SOAK_CONNECTS, BENCH_SOAK_LOCKS.
