@@ -1,6 +1,8 @@
 // Journal: AddJournal into the tool's own memo against a raw EM_REPLACESEL loop into a bare edit
 // of the same style and size, fed the same lines; each run in a fresh window. A long run is timed
 // per tenth of its lines too, to show how an append's cost grows with the text before it.
+// Many lines in one handler (as the dump's log is copied) go through a memo batch; their floor
+// is the same text put into the bare edit with one EM_REPLACESEL.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "Tool.h"
 #include "app/DateTimeText.h"
 #include "app/Journal.h"
+#include "app/Unit1.h"
 
 namespace {
 
@@ -82,6 +85,51 @@ int wmain() {
     const std::string size = std::to_string(count);
     PrintFigure("journal.add_journal." + size + "_lines", MedianOf(ours, &Pass::seconds),
                 MedianOf(floor, &Pass::seconds), "s", 2, "<=2x");
+
+    // Many lines in one handler, 10,000 and 100,000: the growth between them shows linearity.
+    std::vector<double> batchMedians, batchFloors;
+    for (const int many : {EnvInt(L"BENCH_JOURNAL_BATCH_LINES", 10000), 10 * EnvInt(L"BENCH_JOURNAL_BATCH_LINES", 10000)}) {
+        const std::vector<std::wstring> lines = DumpLogLines(many);
+        std::vector<double> oursBatch, floorBatch;
+        double oursMiB = 0, floorMiB = 0;
+        for (int run = 0; run < Runs(); ++run) {
+            tool.Recreate();
+            ui::Memo& memo = *tool.Form().RzMemo1;
+            const size_t before = PrivateCommittedBytes(::GetCurrentProcess());
+            double start = Now();
+            {
+                ui::Memo::Batch batch(memo);
+                for (const auto& line : lines) AddJournal(L" " + line);
+            }
+            ::UpdateWindow(memo.Handle());
+            oursBatch.push_back(Now() - start);
+            oursMiB = (static_cast<double>(PrivateCommittedBytes(::GetCurrentProcess())) - before) / 1048576.0;
+            if (memo.LineCount() != many) Note("journal: the memo lost lines");
+
+            SYSTEMTIME now;
+            ::GetLocalTime(&now);
+            const std::wstring stamp = DateTimeText(now);
+            std::wstring text;
+            for (int i = 0; i < many; ++i) text += (i ? L"\r\n" : L"") + stamp + L" " + lines[i];
+            const size_t rawBefore = PrivateCommittedBytes(::GetCurrentProcess());
+            RawEdit raw;
+            start = Now();
+            raw.Append(text);
+            ::UpdateWindow(raw.Handle());
+            floorBatch.push_back(Now() - start);
+            floorMiB = (static_cast<double>(PrivateCommittedBytes(::GetCurrentProcess())) - rawBefore) / 1048576.0;
+            Settle(200);
+        }
+        const std::string manySize = std::to_string(many);
+        PrintFigure("journal.add_journal_batch." + manySize + "_lines", Median(oursBatch), Median(floorBatch), "s", 2,
+                    "<=2x");
+        PrintFigure("memory.journal_batch." + manySize + "_lines.growth", oursMiB, floorMiB, "MiB", 0, "report");
+        batchMedians.push_back(Median(oursBatch));
+        batchFloors.push_back(Median(floorBatch));
+    }
+    // Ten times the lines should take ten times as long, as they do for the floor.
+    PrintFigure("journal.add_journal_batch.tenfold_lines_time_ratio", batchMedians[1] / batchMedians[0],
+                batchFloors[1] / batchFloors[0], "", 1.2, "grows-as-floor");
 
     // The growth: one long run, timed per tenth. Linear growth keeps the last tenth as cheap as
     // the first; the edit control alone does not, so ours is held against the floor's growth.

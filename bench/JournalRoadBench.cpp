@@ -1,9 +1,10 @@
 // Journal through the dump road: the built tool started and driven as a user drives it (infobase,
 // authorization, archive folder, "Архивация"), the stand-in client writing a dump log of N lines.
 // Timed from the moment the main window shows again after the client's run (the log is read and
-// copied into the journal then) to the moment the tool answers again, against a raw EM_REPLACESEL
-// loop of the same lines into a bare edit in this process. The tool's private committed bytes
-// after start and after the lines are taken too.
+// copied into the journal then) to the moment the tool answers again, against the same lines put
+// into a bare edit in this process with one raw EM_REPLACESEL (the handler shows nothing before
+// its end, so that is all the platform has to do), at N and 10 N lines. The tool's private
+// committed bytes after start and after the lines are taken too.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,9 +86,12 @@ RoadRun DriveOnce(const bench::ScratchBase& base, int lines, const std::wstring&
     return run;
 }
 
-int Measure() {
+struct RoadFigures {
+    double road = 0, floor = 0;
+};
+
+RoadFigures MeasureSize(int count) {
     using namespace bench;
-    const int count = EnvInt(L"BENCH_ROAD_LINES", 2000);
     ScratchBase base;
     const std::vector<std::wstring> lines = DumpLogLines(count);
     std::wstring log;
@@ -103,6 +107,8 @@ int Measure() {
     ::GetLocalTime(&now);
     wchar_t stamp[32];
     swprintf(stamp, 32, L"%02u.%02u.%04u %u:%02u:%02u", now.wDay, now.wMonth, now.wYear, now.wHour, now.wMinute, now.wSecond);
+    std::wstring text;
+    for (int i = 0; i < count; ++i) text += (i ? L"\r\n" : L"") + std::wstring(stamp) + L" " + lines[i];
     std::vector<double> road, floor, startMiB, beforeMiB, afterMiB;
     for (int run = 0; run < Runs(); ++run) {
         const RoadRun r = DriveOnce(base, count, lines.back());
@@ -112,7 +118,7 @@ int Measure() {
         afterMiB.push_back(r.afterMiB);
         RawEdit raw;
         const double start = Now();
-        for (int i = 0; i < count; ++i) raw.Append((i ? L"\r\n" : L"") + std::wstring(stamp) + L" " + lines[i]);
+        raw.Append(text);
         ::UpdateWindow(raw.Handle());
         floor.push_back(Now() - start);
     }
@@ -122,9 +128,16 @@ int Measure() {
     // what the archive step adds.
     PrintValue("memory.dump_road.after_start", Median(startMiB), "MiB");
     PrintFigure("memory.dump_road." + size + "_lines", Median(afterMiB), Median(beforeMiB), "MiB", 0, "report");
-    const double perLine = (Median(afterMiB) - Median(beforeMiB)) / count;
-    PrintValue("memory.dump_road.100000_lines.extrapolated", Median(beforeMiB) + perLine * 100000, "MiB",
-               "(linear from " + size + " lines, " + std::to_string(static_cast<int>(perLine * 1048576)) + " bytes a line)");
+    return {Median(road), Median(floor)};
+}
+
+int Measure() {
+    const int count = bench::EnvInt(L"BENCH_ROAD_LINES", 10000);
+    const RoadFigures small = MeasureSize(count);
+    const RoadFigures large = MeasureSize(10 * count);
+    // Ten times the lines should take ten times as long, as they do for the floor.
+    bench::PrintFigure("journal.dump_road.tenfold_lines_time_ratio", large.road / small.road, large.floor / small.floor,
+                       "", 1.2, "grows-as-floor");
     return 0;
 }
 

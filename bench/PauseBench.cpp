@@ -1,7 +1,9 @@
 // Pause: processor time of Pause(2000) in the tool's window against the wall time it lasts.
 // Under Wine part of the cost of each pass (the message queue check) is spent in wineserver; when
 // scripts/bench.sh names its process (BENCH_WINESERVER_PID), that share is counted too, less what
-// the server spends during a plain Sleep of the same length.
+// the server spends during a plain Sleep of the same length. The passes are counted too, through
+// the pause's hooks, to give the cost of one pass and what the pause costs where a 1 ms sleep
+// lasts a timer tick of 15.625 ms, as it does on Windows at its default timer resolution.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "Measure.h"
 #include "Tool.h"
 #include "app/Pause.h"
+#include "ui/Application.h"
 #include "ui/Handle.h"
 
 namespace {
@@ -65,5 +68,28 @@ int wmain() {
     } else {
         Note("pause: wineserver not measured (BENCH_WINESERVER_PID unset or unreadable)");
     }
+
+    int passes = 0;
+    const PauseHooks counted{
+        [] { return ::GetTickCount(); },
+        [] { ui::App().ProcessMessages(); },
+        [&passes] {
+            ++passes;
+            ::Sleep(1);
+        },
+    };
+    std::vector<double> perPass, passCounts;
+    for (int run = 0; run < Runs(); ++run) {
+        passes = 0;
+        const double c0 = ProcessCpuSeconds();
+        Pause(ms, counted);
+        perPass.push_back((ProcessCpuSeconds() - c0) / std::max(1, passes));
+        passCounts.push_back(passes);
+    }
+    PrintValue("pause.passes", Median(passCounts), "");
+    PrintValue("pause.cpu_per_pass", Median(perPass) * 1e6, "us");
+    const double tickPasses = ms / 15.625;
+    PrintFigure("pause.cpu_of_wall.at_windows_timer_tick", Median(perPass) * tickPasses, ms / 1000.0, "s", 0.02,
+                "<2%");
     return 0;
 }

@@ -21,7 +21,9 @@ void CopyLogToJournal(const std::wstring& logFile, const FILETIME& runStart) {
                    L" остался от прежнего запуска");
         return;
     }
-    for (const std::wstring& line : ReadLogLines(logFile)) AddJournal(L" " + line);
+    const std::vector<std::wstring> lines = ReadLogLines(logFile);
+    ui::Memo::Batch batch(*Form1->RzMemo1);
+    for (const std::wstring& line : lines) AddJournal(L" " + line);
 }
 
 } // namespace

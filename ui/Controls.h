@@ -102,10 +102,26 @@ public:
     int LineCount() const noexcept { return lines_; }
     std::optional<LRESULT> Reflect(UINT msg, WPARAM wp, LPARAM lp) override;
 
+    // While one lives, appended lines are gathered and go into the memo in one piece when the
+    // last one ends. Each change of a shown edit control redraws its scroll bar at once (under
+    // Wine 7-10 ms a line), and a handler that appends many lines shows none of them before it
+    // ends anyway.
+    class Batch {
+    public:
+        explicit Batch(Memo& memo);
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
+
+    private:
+        Memo& memo_;
+    };
+
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void Insert(const std::wstring& piece);
     void DrawFrame();
     void SetHot(bool hot);
 
@@ -113,6 +129,8 @@ private:
     COLORREF color_;
     bool hot_ = false;
     int lines_ = 0;
+    int batches_ = 0;
+    std::wstring pending_;
 };
 
 // Drop-down combo box with an editable text field.

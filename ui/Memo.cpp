@@ -22,13 +22,26 @@ Memo::Memo(Container& parent, const Bounds& b, int id, COLORREF color)
 }
 
 void Memo::AppendLine(const std::wstring& line) {
-    // Replacing the empty selection at the end keeps each append independent of the text so far.
     const std::wstring piece = lines_ == 0 ? line : L"\r\n" + line;
+    ++lines_;
+    if (batches_) pending_ += piece;
+    else Insert(piece);
+}
+
+void Memo::Insert(const std::wstring& piece) {
+    // Replacing the empty selection at the end keeps each append independent of the text so far.
     LRESULT end = ::SendMessageW(Handle(), WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(Handle(), EM_SETSEL, end, end);
     ::SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
     ::SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
-    ++lines_;
+}
+
+Memo::Batch::Batch(Memo& memo) : memo_(memo) { ++memo_.batches_; }
+
+Memo::Batch::~Batch() {
+    if (--memo_.batches_ != 0 || memo_.pending_.empty()) return;
+    memo_.Insert(memo_.pending_);
+    memo_.pending_ = std::wstring(); // its memory too: the edit holds its own copy
 }
 
 std::optional<LRESULT> Memo::Reflect(UINT msg, WPARAM wp, LPARAM) {

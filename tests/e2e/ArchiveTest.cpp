@@ -151,6 +151,28 @@ INSTANTIATE_TEST_SUITE_P(
                 {L" Ёжик «№ 5» — ✓", L" вторая"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Archive, LongLogArrivesWholeWithItsEndInView) {
+    // Line by line into the shown memo this took half a minute under Wine; the wait allows 8 s.
+    TempFolder fixtures{L"bde2e-longlog"};
+    const std::wstring fixture = fixtures / L"журнал.txt";
+    std::wstring log;
+    Lines expected{kStartLine};
+    for (int i = 1; i <= 3000; ++i) {
+        const std::wstring line = L"Справочник.Номенклатура: записей " + std::to_wstring(i);
+        log += line + L"\r\n";
+        expected.push_back(L" " + line);
+    }
+    WriteFileUtf8(fixture, Cp1251(log));
+    Prepare(false, "LogFixture=" + ui::WideToUtf8(fixture) + "\r\n");
+    DumpAndWait();
+    ASSERT_TRUE(JournalBecomes(run, expected));
+    HWND memo = run.Get(ids::RzMemo1);
+    const LRESULT rows = ::SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GE(::SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), rows - 6) << "the last line is out of view";
+    EXPECT_TRUE(::IsWindowVisible(memo));
+    Screenshot(L"journal-after-long-log");
+}
+
 // A dump file that this run did not write: none, an old one of the same name, or an empty one
 // (dated ahead, so that only its size tells).
 enum class Leftover { None, Old, Empty };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,4 +85,37 @@ TEST_F(MemoTest, IsReadOnlyWithWrappedLinesAndAVerticalScrollBar) {
     EXPECT_TRUE(style & WS_VSCROLL);
     EXPECT_FALSE(style & WS_HSCROLL);
     EXPECT_FALSE(style & ES_AUTOHSCROLL) << "lines must wrap";
+}
+
+TEST_F(MemoTest, BatchPutsItsLinesInAtItsEndWithTheLastLineInView) {
+    form.Show();
+    auto plain = NewMemo();
+    auto batched = NewMemo();
+    for (int i = 0; i < 200; ++i) plain->AppendLine(L"строка " + std::to_wstring(i));
+    batched->AppendLine(L"строка 0");
+    {
+        ui::Memo::Batch outer(*batched);
+        {
+            ui::Memo::Batch inner(*batched);
+            for (int i = 1; i < 100; ++i) batched->AppendLine(L"строка " + std::to_wstring(i));
+        }
+        EXPECT_EQ(batched->Text(), L"строка 0") << "only the last batch's end puts the lines in";
+        for (int i = 100; i < 200; ++i) batched->AppendLine(L"строка " + std::to_wstring(i));
+        EXPECT_EQ(batched->LineCount(), 200);
+    }
+    EXPECT_EQ(batched->Text(), plain->Text());
+    const LRESULT firstShown = ::SendMessageW(plain->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(firstShown, 150);
+    EXPECT_EQ(::SendMessageW(batched->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), firstShown);
+}
+
+TEST_F(MemoTest, BatchEndedByAnExceptionKeepsItsLines) {
+    auto memo = NewMemo();
+    try {
+        ui::Memo::Batch batch(*memo);
+        memo->AppendLine(L"до ошибки");
+        throw std::runtime_error("сбой");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(memo->Text(), L"до ошибки");
 }
