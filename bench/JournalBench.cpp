@@ -88,7 +88,8 @@ int wmain() {
 
     // Many lines in one handler, 10,000 and 100,000: the growth between them shows linearity.
     std::vector<double> batchMedians, batchFloors;
-    for (const int many : {EnvInt(L"BENCH_JOURNAL_BATCH_LINES", 10000), 10 * EnvInt(L"BENCH_JOURNAL_BATCH_LINES", 10000)}) {
+    const int batchCount = EnvInt(L"BENCH_JOURNAL_BATCH_LINES", 10000);
+    for (const int many : {batchCount, 10 * batchCount}) {
         const std::vector<std::wstring> lines = DumpLogLines(many);
         std::vector<double> oursBatch, floorBatch;
         double oursMiB = 0, floorMiB = 0;

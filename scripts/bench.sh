@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs and runs them under Wine; prints every figure and writes them to
 # <build>/bench/results.txt. Each figure is a median of BENCH_RUNS (at least 5) runs, held
-# against a floor measured in the same run. About 8 minutes.
+# against a floor measured in the same run. About 13 minutes.
 #   scripts/bench.sh [build folder]      (default: build-bench beside this script's folder)
 # Sizes can be changed through the environment: BENCH_RUNS, BENCH_JOURNAL_LINES,
-# BENCH_JOURNAL_GROWTH_LINES, BENCH_ROAD_LINES, BENCH_SESSIONS, BENCH_SOAK_CONNECTS, BENCH_SOAK_LOCKS.
+# BENCH_JOURNAL_GROWTH_LINES, BENCH_JOURNAL_BATCH_LINES, BENCH_ROAD_LINES (the last two are run at
+# the given count and at ten times it), BENCH_SESSIONS, BENCH_SOAK_CONNECTS, BENCH_SOAK_LOCKS.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-bench}"
 export BDADMIN_XVFB="${BDADMIN_XVFB:-93}"
-# Under Wine an append to a shown edit control costs 7-10 ms (its themed scroll bar is redrawn),
-# so the journal figures use counts that fit the time; the growth run shows the trend.
+# Under Wine an append of one line to a shown edit control costs 7-10 ms (its themed scroll bar
+# is redrawn), so the line-by-line figures use counts that fit the time; many lines in one
+# handler (the dump's log) go in as one piece and are run at 10,000 and 100,000.
 export BENCH_JOURNAL_LINES="${BENCH_JOURNAL_LINES:-500}"
 export BENCH_JOURNAL_GROWTH_LINES="${BENCH_JOURNAL_GROWTH_LINES:-3000}"
-export BENCH_ROAD_LINES="${BENCH_ROAD_LINES:-1000}"
+export BENCH_JOURNAL_BATCH_LINES="${BENCH_JOURNAL_BATCH_LINES:-10000}"
+export BENCH_ROAD_LINES="${BENCH_ROAD_LINES:-10000}"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
