@@ -22,6 +22,7 @@ void CopyLogToJournal(const std::wstring& logFile, const FILETIME& runStart) {
         return;
     }
     const std::vector<std::wstring> lines = ReadLogLines(logFile);
+    // A long log would otherwise redraw the memo's scroll bar once per line.
     ui::Memo::Batch batch(*Form1->RzMemo1);
     for (const std::wstring& line : lines) AddJournal(L" " + line);
 }

@@ -23,9 +23,9 @@ Memo::Memo(Container& parent, const Bounds& b, int id, COLORREF color)
 
 void Memo::AppendLine(const std::wstring& line) {
     const std::wstring piece = lines_ == 0 ? line : L"\r\n" + line;
-    ++lines_;
     if (batches_) pending_ += piece;
     else Insert(piece);
+    ++lines_;
 }
 
 void Memo::Insert(const std::wstring& piece) {
