@@ -41,7 +41,7 @@ TEST(ProbeStart, PassesEnvironmentAndIniAndCleansUp) {
         options.environment = {{L"E2E_PROBE", L"значение 1"}};
         options.ini = "[Client]\r\nClientExe=C:\\x\r\n";
         Program program(ProbeExe(), options);
-        HWND window = WaitTopWindow(program.Pid(), TitleIs(probe::kTitle));
+        HWND window = WaitTopWindow(program.Pid(), AllOf({TitleIs(probe::kTitle), IsShown()}));
         EXPECT_EQ(Text(Control(window, probe::kLog)), L"env=значение 1|ini=[Client]");
         EXPECT_TRUE(program.Alive());
         folder = program.Folder();
