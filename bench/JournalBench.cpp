@@ -110,8 +110,7 @@ int wmain() {
             SYSTEMTIME now;
             ::GetLocalTime(&now);
             const std::wstring stamp = DateTimeText(now);
-            std::wstring text;
-            for (int i = 0; i < many; ++i) text += (i ? L"\r\n" : L"") + stamp + L" " + lines[i];
+            const std::wstring text = JournalText(lines, stamp);
             const size_t rawBefore = PrivateCommittedBytes(::GetCurrentProcess());
             RawEdit raw;
             start = Now();

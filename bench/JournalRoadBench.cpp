@@ -100,15 +100,14 @@ RoadFigures MeasureSize(int count) {
     const int byteCount = ::WideCharToMultiByte(1251, 0, log.data(), static_cast<int>(log.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(byteCount), '\0');
     ::WideCharToMultiByte(1251, 0, log.data(), static_cast<int>(log.size()), bytes.data(), byteCount, nullptr, nullptr);
-    WriteBytes(fixture, bytes);
+    e2e::WriteFileUtf8(fixture, bytes);
     base.WriteControls(L"LogFixture=" + fixture + L"\r\n");
 
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     wchar_t stamp[32];
     swprintf(stamp, 32, L"%02u.%02u.%04u %u:%02u:%02u", now.wDay, now.wMonth, now.wYear, now.wHour, now.wMinute, now.wSecond);
-    std::wstring text;
-    for (int i = 0; i < count; ++i) text += (i ? L"\r\n" : L"") + std::wstring(stamp) + L" " + lines[i];
+    const std::wstring text = JournalText(lines, stamp);
     std::vector<double> road, floor, startMiB, beforeMiB, afterMiB;
     for (int run = 0; run < Runs(); ++run) {
         const RoadRun r = DriveOnce(base, count, lines.back());

@@ -1,61 +1,20 @@
 #include "ScratchBase.h"
 
 #include <windows.h>
-#include <objbase.h>
 #include <stdexcept>
 
 #include "standins/infobase/Infobase.h"
-#include "ui/Handle.h"
 #include "ui/Text.h"
 
 namespace bench {
-namespace {
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    ui::UniqueFind find(::FindFirstFileW((folder + L"\\*").c_str(), &found));
-    if (find) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-            else ::DeleteFileW(path.c_str());
-        } while (::FindNextFileW(find.get(), &found));
-    }
-    find.reset();
-    ::RemoveDirectoryW(folder.c_str());
-}
-
-} // namespace
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr));
-    DWORD written = 0;
-    if (!file || !::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size())
-        throw std::runtime_error("cannot write " + ui::WideToUtf8(path));
-}
-
-ScratchBase::ScratchBase(const std::wstring& permissionCode) {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    GUID guid{};
-    ::CoCreateGuid(&guid);
-    wchar_t name[64];
-    swprintf(name, 64, L"bench%08lX", guid.Data1);
-    root_ = std::wstring(temp) + name;
-    folder_ = root_ + L"\\База данных 1С";
-    archive_ = root_ + L"\\Архив";
-    if (!::CreateDirectoryW(root_.c_str(), nullptr) || !::CreateDirectoryW(folder_.c_str(), nullptr) ||
-        !::CreateDirectoryW(archive_.c_str(), nullptr))
+ScratchBase::ScratchBase(const std::wstring& permissionCode)
+    : root_(L"bench"), folder_(root_ / L"База данных 1С"), archive_(root_ / L"Архив") {
+    if (!::CreateDirectoryW(folder_.c_str(), nullptr) || !::CreateDirectoryW(archive_.c_str(), nullptr))
         throw std::runtime_error("cannot create the scratch base");
     standin::Save(folder_, standin::Infobase{L"Бухгалтерия предприятия, редакция 1.6", L"1.6.25.7", permissionCode,
                                              {{kUser, kPassword}, {L"Петров", L""}}});
 }
-
-ScratchBase::~ScratchBase() { RemoveTree(root_); }
 
 void ScratchBase::WriteSessions(int count) const {
     static const wchar_t* const users[] = {L"Иванов", L"Петров", L"Сидорова", L"Кузнецов"};
@@ -67,7 +26,13 @@ void ScratchBase::WriteSessions(int count) const {
         text += std::to_wstring(i) + L"\t" + users[i % 4] + std::to_wstring(i) + L"\t" + apps[i % 3] + L"\t" + stamp +
                 L"\t0\r\n";
     }
-    WriteBytes(standin::SessionsFile(folder_), ui::WideToUtf8(text));
+    e2e::WriteFileUtf8(standin::SessionsFile(folder_), ui::WideToUtf8(text));
+}
+
+std::wstring JournalText(const std::vector<std::wstring>& lines, const std::wstring& stamp) {
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? L"\r\n" : L"") + stamp + L" " + lines[i];
+    return text;
 }
 
 std::vector<std::wstring> DumpLogLines(int count) {
@@ -84,7 +49,7 @@ std::vector<std::wstring> DumpLogLines(int count) {
 }
 
 void ScratchBase::WriteControls(const std::wstring& lines) const {
-    WriteBytes(standin::ControlsFile(folder_), ui::WideToUtf8(lines));
+    e2e::WriteFileUtf8(standin::ControlsFile(folder_), ui::WideToUtf8(lines));
 }
 
 } // namespace bench

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Paths.h"
+
 namespace bench {
 
 inline constexpr wchar_t kUser[] = L"Иванов";
@@ -14,7 +16,6 @@ public:
     explicit ScratchBase(const std::wstring& permissionCode = L"ШифрДопускаБД");
     ScratchBase(const ScratchBase&) = delete;
     ScratchBase& operator=(const ScratchBase&) = delete;
-    ~ScratchBase();
 
     const std::wstring& Folder() const noexcept { return folder_; }
     // A sibling folder for dumps and logs, removed with the base.
@@ -25,13 +26,13 @@ public:
     void WriteControls(const std::wstring& lines) const;
 
 private:
-    std::wstring root_, folder_, archive_;
+    e2e::TempFolder root_;
+    std::wstring folder_, archive_;
 };
 
 // Lines as the 1C client writes them into its dump log, numbered so that no two are alike.
 std::vector<std::wstring> DumpLogLines(int count);
-
-// Writes bytes into a new file; throws on failure.
-void WriteBytes(const std::wstring& path, const std::string& bytes);
+// The journal's text after these lines, all with the same time stamp.
+std::wstring JournalText(const std::vector<std::wstring>& lines, const std::wstring& stamp);
 
 } // namespace bench

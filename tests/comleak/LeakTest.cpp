@@ -2,6 +2,7 @@
 // and the sessions list make, leaves no handle, heap block or connector object behind.
 #include <gtest/gtest.h>
 
+#include "Paths.h"
 #include "ProcessCounters.h"
 #include "com/Automation.h"
 #include "com/ConnectionString.h"
@@ -22,46 +23,24 @@ namespace {
 // A stand-in infobase in a fresh temporary folder, removed with its files.
 class TempBase {
 public:
-    explicit TempBase(const wchar_t* failMember = nullptr) {
-        wchar_t temp[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, temp);
-        GUID guid{};
-        ::CoCreateGuid(&guid);
-        wchar_t name[64];
-        swprintf(name, 64, L"comleak%08lX%04X", guid.Data1, guid.Data2);
-        folder_ = std::wstring(temp) + name;
-        if (!::CreateDirectoryW(folder_.c_str(), nullptr)) throw std::runtime_error("cannot create the base folder");
-        standin::Save(folder_, {L"Бухгалтерия предприятия, редакция 1.6", L"1.6.12.5", L"123",
+    explicit TempBase(const wchar_t* failMember = nullptr) : folder_(L"comleak") {
+        standin::Save(Folder(), {L"Бухгалтерия предприятия, редакция 1.6", L"1.6.12.5", L"123",
                                 {{L"Администратор", L"Пароль \"1\""}}});
         // Sessions of other programs (pid 0 never ends), listed with the connector's own.
-        Write(standin::SessionsFile(folder_), "1\tБухгалтер\t1CV8\t2024-03-05 09:07:03\t0\r\n"
-                                              "2\tКладовщик\tDesigner\t2024-03-05 00:00:00\t0\r\n");
-        if (failMember) Write(standin::ControlsFile(folder_), "Fail=" + ui::WideToUtf8(failMember) + "\r\n");
-    }
-    ~TempBase() {
-        for (const auto& file : {standin::InfobaseFile(folder_), standin::SessionsFile(folder_),
-                                 standin::SessionsFile(folder_) + L".next", standin::ControlsFile(folder_)})
-            ::DeleteFileW(file.c_str());
-        ::RemoveDirectoryW(folder_.c_str());
+        e2e::WriteFileUtf8(standin::SessionsFile(Folder()), "1\tБухгалтер\t1CV8\t2024-03-05 09:07:03\t0\r\n"
+                                                           "2\tКладовщик\tDesigner\t2024-03-05 00:00:00\t0\r\n");
+        if (failMember) e2e::WriteFileUtf8(standin::ControlsFile(Folder()), "Fail=" + ui::WideToUtf8(failMember) + "\r\n");
     }
     TempBase(const TempBase&) = delete;
     TempBase& operator=(const TempBase&) = delete;
 
     std::wstring ConnectionString(const std::wstring& password = L"Пароль \"1\"") const {
-        return ::ConnectionString(folder_, L"Администратор", password);
+        return ::ConnectionString(Folder(), L"Администратор", password);
     }
-    const std::wstring& Folder() const noexcept { return folder_; }
+    const std::wstring& Folder() const noexcept { return folder_.Path(); }
 
 private:
-    static void Write(const std::wstring& path, const std::string& bytes) {
-        ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                          nullptr));
-        DWORD written = 0;
-        if (!file || !::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-            throw std::runtime_error("cannot write a file of the base");
-    }
-
-    std::wstring folder_;
+    e2e::TempFolder folder_;
 };
 
 // ConnectBD's guarded steps: the connector object lives only for the attempt.

@@ -3,7 +3,6 @@
 #include "ui/Handle.h"
 #include "ui/Text.h"
 
-#include <objbase.h>
 #include <stdexcept>
 
 namespace connector_test {
@@ -17,28 +16,9 @@ std::wstring Quoted(const std::wstring& value) {
     return out + L"\"";
 }
 
-TempBase::TempBase(const std::wstring& nameSuffix) {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    GUID guid{};
-    ::CoCreateGuid(&guid);
-    wchar_t name[64];
-    swprintf(name, 64, L"cntr%08lX%04X", guid.Data1, guid.Data2);
-    folder_ = std::wstring(temp) + name + nameSuffix;
+TempBase::TempBase(const std::wstring& nameSuffix) : scratch_(L"cntr"), folder_(scratch_ / (L"base" + nameSuffix)) {
     if (!::CreateDirectoryW(folder_.c_str(), nullptr)) throw std::runtime_error("cannot create the base folder");
     standin::Save(folder_, kBase);
-}
-
-TempBase::~TempBase() {
-    WIN32_FIND_DATAW found;
-    ui::UniqueFind find(::FindFirstFileW((folder_ + L"\\*").c_str(), &found));
-    if (find) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ::DeleteFileW((folder_ + L"\\" + found.cFileName).c_str());
-        } while (::FindNextFileW(find.get(), &found));
-    }
-    find.reset();
-    ::RemoveDirectoryW(folder_.c_str());
 }
 
 void TempBase::FailMembers(const std::wstring& members) {

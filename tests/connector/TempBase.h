@@ -1,5 +1,6 @@
 #pragma once
 // A stand-in infobase in a fresh temporary folder, removed with everything in it.
+#include "Paths.h"
 #include "standins/infobase/Infobase.h"
 
 #include <string>
@@ -10,7 +11,6 @@ class TempBase {
 public:
     // nameSuffix goes into the folder's name (to try characters that need quoting).
     explicit TempBase(const std::wstring& nameSuffix = L"");
-    ~TempBase();
     TempBase(const TempBase&) = delete;
     TempBase& operator=(const TempBase&) = delete;
 
@@ -21,6 +21,7 @@ public:
     std::wstring ConnectionString(const std::wstring& user, const std::wstring& password) const;
 
 private:
+    e2e::TempFolder scratch_;
     std::wstring folder_;
 };
 

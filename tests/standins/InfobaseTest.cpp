@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "standins/infobase/Infobase.h"
 #include "standins/infobase/TextFile.h"
+#include "ui/Handle.h"
 
 namespace {
 
