@@ -11,7 +11,16 @@ void Authorize() {
     Form1->bLaunch->SetEnabled(true);
     Form1->bBlock->SetEnabled(true);
     if (!Form1->PathToArh->Text().empty()) Form1->bArh->SetEnabled(true);
-    if (FileExistsIn(BDFolder, L"1Cv8.CDN")) {
+    bool locked = false;
+    try {
+        locked = FileExistsIn(BDFolder, L"1Cv8.CDN");
+    } catch (...) {
+        // Whether the base is locked cannot be told: neither lock button until it can.
+        Form1->bBlock->SetEnabled(false);
+        Form1->bDeBlock->SetEnabled(false);
+        throw;
+    }
+    if (locked) {
         Form1->bDeBlock->SetEnabled(true);
         Form1->bBlock->SetEnabled(false);
     } else {

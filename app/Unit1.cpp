@@ -78,7 +78,8 @@ void TForm1::CreateControls() {
     stripPicture_ = std::make_unique<ui::Picture>(ui::Picture::FromJpegResource(IDR_STRIP));
 
     RzPageControl1 = std::make_unique<ui::PageControl>(*this, ui::Bounds{0, 0, 665, 497}, ids::PageControl,
-                                                       L"Управление БД", 19, ids::TabSheet, kPageColor);
+                                                       L"Управление БД", 19, ids::TabSheet, kPageColor,
+                                                       kWindowColor);
     TabSheet1 = &RzPageControl1->Sheet();
     ui::Container& page = *TabSheet1;
 

@@ -5,6 +5,28 @@
 #include "app/DateTimeText.h"
 #include "app/Unit1.h"
 
+namespace {
+
+// SessionStarted as asked first; connection objects of this platform family call it
+// ConnectionStarted (НачалоСоединения), and only an unknown name sends the call on to them.
+ui::Variant SessionStart(const Automation& session) {
+    try {
+        return session.Get(L"SessionStarted");
+    } catch (const ComError& first) {
+        if (first.Code() != DISP_E_UNKNOWNNAME) throw;
+        for (const wchar_t* name : {L"ConnectionStarted", L"НачалоСоединения"}) {
+            try {
+                return session.Get(name);
+            } catch (const ComError& e) {
+                if (e.Code() != DISP_E_UNKNOWNNAME) throw;
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 void FillUsersGrid(const ui::Variant& collection) {
     const Automation list = AsObject(collection);
     const Automation connection = AsObject(Connection);
@@ -16,7 +38,7 @@ void FillUsersGrid(const ui::Variant& collection) {
         grid.SetCell(0, i + 1, VariantText(*AsObject(session.Get(L"User")).Get(L"Name").get()));
         const ui::Variant application = session.Get(L"ApplicationName");
         grid.SetCell(1, i + 1, VariantText(*connection.Call(L"ApplicationPresentation", application).get()));
-        grid.SetCell(2, i + 1, DateTimeText(VariantDateTime(*session.Get(L"SessionStarted").get())));
+        grid.SetCell(2, i + 1, DateTimeText(VariantDateTime(*SessionStart(session).get())));
     }
 }
 

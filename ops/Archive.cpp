@@ -3,20 +3,24 @@
 #include "ClientLog.h"
 #include "ClientPath.h"
 #include "ClientRun.h"
+#include "FileState.h"
 #include "Settings.h"
 #include "app/DateTimeText.h"
 #include "app/FileExistsIn.h"
 #include "app/Journal.h"
 #include "app/Pause.h"
 #include "app/Unit1.h"
+#include "ui/Error.h"
 
 namespace {
 
+constexpr wchar_t kNotDone[] = L"Архивирование базы данных не выполнено";
+
 // The log's lines go to the journal only when the client wrote the log in this run; a missing
 // log raises the input/output error.
-void CopyLogToJournal(const std::wstring& logFile, const FILETIME& runStart) {
-    const bool present = ::GetFileAttributesW(logFile.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (present && !WrittenSince(logFile, runStart)) {
+void CopyLogToJournal(const std::wstring& logFile, const FileState& before) {
+    const FileState after = StateOf(logFile);
+    if (after.exists && !WrittenBetween(before, after)) {
         AddJournal(L" Клиент 1С не записал журнал выгрузки в этот раз: файл " + logFile +
                    L" остался от прежнего запуска");
         return;
@@ -27,12 +31,21 @@ void CopyLogToJournal(const std::wstring& logFile, const FILETIME& runStart) {
     for (const std::wstring& line : lines) AddJournal(L" " + line);
 }
 
+// A dump of the same day stays: the new run writes under the described name, the old file
+// keeps its own under its write time.
+void KeepEarlierDump(const std::wstring& dumpFile) {
+    std::optional<std::wstring> aside;
+    try {
+        aside = MoveDumpAside(dumpFile);
+    } catch (const ui::Exception& e) {
+        ReportRunFailure(e.Message(), kNotDone);
+    }
+    if (aside) AddJournal(L" Прежний файл выгрузки " + dumpFile + L" сохранён как " + *aside);
+}
+
 } // namespace
 
 void TForm1::bArhClick() {
-    // Taken at the click, not at the client's start: FAT keeps write times to 2 s, and the
-    // pause below covers that rounding.
-    const FILETIME runStart = Now();
     ShowAlert(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
     const bool locked = FileExistsIn(BDFolder, L"1Cv8.CDN");
     SYSTEMTIME today;
@@ -44,16 +57,19 @@ void TForm1::bArhClick() {
     ShowAlert(L"Выполняется архивирование баз данных 1С");
     AddJournal(L" Начало выполнения архивирования БД...");
     Pause(2000);
-    RunClientAndWait(args);
+    // Right before the run: a dump started inside the pause has made its file by now.
+    KeepEarlierDump(dumpFile);
+    const FileState dumpBefore = StateOf(dumpFile), logBefore = StateOf(logFile);
+    RunClientAndWait(args, kNotDone);
     ShowAndBringToFront();
-    // A dump is reported as made only when this run wrote its file.
-    const bool dumped = NonEmptyFileWrittenSince(dumpFile, runStart);
-    ShowAlert(dumped ? L"Архивирование базы данных завершено" : L"Архивирование базы данных не выполнено");
+    const FileState dumpAfter = StateOf(dumpFile);
+    const bool dumped = WrittenBetween(dumpBefore, dumpAfter) && dumpAfter.size > 0;
+    ShowAlert(dumped ? L"Архивирование базы данных завершено" : kNotDone);
     const auto reportMissingDump = [&] {
         if (!dumped) AddJournal(L" Файл выгрузки не создан: " + dumpFile);
     };
     try {
-        CopyLogToJournal(logFile, runStart);
+        CopyLogToJournal(logFile, logBefore);
     } catch (...) {
         reportMissingDump(); // the log's error box must not hide that no dump was made
         throw;

@@ -32,11 +32,6 @@ std::string ReadAll(const std::wstring& file) {
     }
 }
 
-bool Attributes(const std::wstring& file, WIN32_FILE_ATTRIBUTE_DATA& data) {
-    return ::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) &&
-           !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 } // namespace
 
 std::wstring DecodeLogText(std::string_view bytes, UINT ansiCodePage) {
@@ -61,15 +56,4 @@ std::vector<std::wstring> SplitLines(std::wstring_view text) {
 
 std::vector<std::wstring> ReadLogLines(const std::wstring& file, UINT ansiCodePage) {
     return SplitLines(DecodeLogText(ReadAll(file), ansiCodePage));
-}
-
-bool WrittenSince(const std::wstring& file, const FILETIME& since) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    return Attributes(file, data) && ::CompareFileTime(&data.ftLastWriteTime, &since) >= 0;
-}
-
-bool NonEmptyFileWrittenSince(const std::wstring& file, const FILETIME& since) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    return Attributes(file, data) && (data.nFileSizeHigh || data.nFileSizeLow) &&
-           ::CompareFileTime(&data.ftLastWriteTime, &since) >= 0;
 }

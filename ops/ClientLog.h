@@ -13,7 +13,3 @@ std::vector<std::wstring> SplitLines(std::wstring_view text);
 // Throws ui::InOutError with the system's code when the file cannot be opened or read.
 std::vector<std::wstring> ReadLogLines(const std::wstring& file, UINT ansiCodePage = CP_ACP);
 
-// A file (not a folder) whose last write is at or after since (UTC).
-bool WrittenSince(const std::wstring& file, const FILETIME& since);
-// The same, and it holds at least one byte: a dump the client really wrote.
-bool NonEmptyFileWrittenSince(const std::wstring& file, const FILETIME& since);

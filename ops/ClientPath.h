@@ -1,8 +1,19 @@
 #pragma once
 // The archive folder's two files: the dated dump and the client's log.
+#include <windows.h>
+
+#include <optional>
 #include <string>
 
 // folder\<date text>.dt; characters a file name cannot hold (\ / : * ? " < > |) become "-".
 std::wstring DumpFileName(const std::wstring& arhFolder, const std::wstring& dateText);
 // folder\log.txt
 std::wstring LogFileName(const std::wstring& arhFolder);
+
+// The name an earlier dump of the same day keeps: "<date> HH-MM-SS.dt" after its own write time
+// (local), then " (2)", " (3)"... when that is taken too.
+std::wstring AsideName(const std::wstring& dumpFile, const SYSTEMTIME& written, int attempt = 1);
+// Moves an existing dump file out of the way of a new run, so that a run failing half-way cannot
+// destroy it; returns its new path, or nothing when there was no file. Raises ui::Exception with the
+// system's reason when it cannot be moved.
+std::optional<std::wstring> MoveDumpAside(const std::wstring& dumpFile);

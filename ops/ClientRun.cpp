@@ -6,20 +6,18 @@
 #include "app/Unit1.h"
 #include "ui/Error.h"
 
-FILETIME Now() {
-    FILETIME now;
-    ::GetSystemTimeAsFileTime(&now);
-    return now;
-}
-
-void RunClientAndWait(const std::wstring& params) {
+void RunClientAndWait(const std::wstring& params, const std::wstring& failureAlert) {
     DWORD error = 0;
     if (ExecAndWait(ClientExe, params, SW_SHOWNORMAL, &BDFolder, &error)) return;
-    const std::wstring reason =
-        L"Не удалось запустить клиент 1С:Предприятия \"" + ClientExe + L"\": " + ui::SystemErrorText(error);
-    Form1->ShowAndBringToFront();
-    AddJournal(L" " + reason);
-    throw ui::Exception(reason);
+    ReportRunFailure(L"Не удалось запустить клиент 1С:Предприятия \"" + ClientExe + L"\": " + ui::SystemErrorText(error),
+                     failureAlert);
 }
 
 void StartClient(const std::wstring& params) { ExecNoWait(ClientExe, params, SW_SHOWNORMAL, &BDFolder); }
+
+void ReportRunFailure(const std::wstring& reason, const std::wstring& failureAlert) {
+    Form1->ShowAndBringToFront();
+    if (!failureAlert.empty()) ShowAlert(failureAlert);
+    AddJournal(L" " + reason);
+    throw ui::Exception(reason);
+}

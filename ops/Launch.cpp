@@ -13,6 +13,6 @@ void TForm1::bLaunchClick() {
     Hide();
     AddJournal(L" Запуск БД в режиме " + LaunchMode);
     Pause(2000);
-    RunClientAndWait(args);
+    RunClientAndWait(args, L"");
     ShowAndBringToFront();
 }

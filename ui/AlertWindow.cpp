@@ -1,5 +1,6 @@
 #include "Components.h"
 #include "Application.h"
+#include "WorkArea.h"
 
 #include <algorithm>
 #include <windowsx.h>
@@ -58,6 +59,10 @@ void AlertWindow::ShowText(const std::wstring& text) {
         RECT work{};
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         at = {work.right - app.Scale(kRightInset) - app.Scale(kWidth), work.bottom - app.Scale(kHeight)};
+    } else {
+        // Where the user left it, unless the screen has changed under it since.
+        RECT r = InsideWorkArea(RECT{at.x, at.y, at.x + app.Scale(kWidth), at.y + app.Scale(kHeight)});
+        at = {r.left, r.top};
     }
     hover_ = false;
     SetAlpha(0);

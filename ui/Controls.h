@@ -23,11 +23,13 @@ public:
                     DWORD exStyle, HMENU menu);
 
 protected:
-    // Enter presses the default push button; activation gives the focus back to a control.
+    // Enter presses the focused or else the default push button (DM_SETDEFID names it);
+    // activation gives the focus back to a control.
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     HWND lastFocus_ = nullptr;
+    int defaultId_ = 0;
 };
 
 // Owner-drawn button in one colour with an engraved caption.
@@ -181,12 +183,17 @@ public:
 // Page control with one tab page; the tab's caption is bold.
 class PageControl : public Window {
 public:
+    // rowColor: the tab row beside the tab, which the control would fill with the system face.
     PageControl(Container& parent, const Bounds& b, int id, const std::wstring& tabCaption, int tabHeight,
-                int sheetId, COLORREF sheetColor);
+                int sheetId, COLORREF sheetColor, COLORREF rowColor);
     TabSheet& Sheet() noexcept { return *sheet_; }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     std::unique_ptr<TabSheet> sheet_;
+    COLORREF rowColor_;
 };
 
 // Windowless decorations painted by their container.
@@ -238,6 +245,7 @@ protected:
 
 private:
     LRESULT PaintHeader(NMCUSTOMDRAW& cd);
+    LRESULT PaintRow(NMLVCUSTOMDRAW& cd);
     void ApplyRowCount();
     int cols_;
     int rows_;

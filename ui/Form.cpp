@@ -1,17 +1,15 @@
 #include "Controls.h"
 #include "Application.h"
+#include "WorkArea.h"
 
 namespace ui {
 namespace {
 
-BOOL CALLBACK FindDefaultButton(HWND hwnd, LPARAM found) {
+bool IsPushButton(HWND hwnd) {
     wchar_t cls[16];
-    if (::GetClassNameW(hwnd, cls, 16) && ::lstrcmpiW(cls, L"Button") == 0 &&
-        (::GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-        *reinterpret_cast<HWND*>(found) = hwnd;
-        return FALSE;
-    }
-    return TRUE;
+    if (!::GetClassNameW(hwnd, cls, 16) || ::lstrcmpiW(cls, L"Button") != 0) return false;
+    LONG kind = ::GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK;
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW;
 }
 
 } // namespace
@@ -21,18 +19,27 @@ void Form::CreateForm(const std::wstring& caption, int clientW, int clientH, int
     auto& app = App();
     RECT r{0, 0, app.Scale(clientW), app.Scale(clientH)};
     ::AdjustWindowRectEx(&r, style, menu != nullptr, exStyle);
-    CreateOwn(exStyle, style, caption, Bounds{app.Scale(left), app.Scale(top), r.right - r.left, r.bottom - r.top},
-              nullptr, menu, true);
+    ::OffsetRect(&r, app.Scale(left) - r.left, app.Scale(top) - r.top);
+    // The designed place, scaled, may put the close box off a small screen at a large text size.
+    r = InsideWorkArea(r);
+    CreateOwn(exStyle, style, caption, Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top}, nullptr, menu,
+              true);
     EnableDialogKeys();
 }
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case DM_SETDEFID:
+        defaultId_ = static_cast<int>(wp);
+        return TRUE;
     case DM_GETDEFID: {
-        // IsDialogMessage asks the window for its default button when Enter is pressed.
-        HWND button = nullptr;
-        ::EnumChildWindows(Handle(), &FindDefaultButton, reinterpret_cast<LPARAM>(&button));
-        if (button) return MAKELRESULT(::GetDlgCtrlID(button), DC_HASDEFID);
+        // IsDialogMessage asks for the button Enter presses: the focused push button, as in a
+        // dialog box, else the fixed default one. Its style cannot tell: the dialog manager takes
+        // the default style away whenever the focus passes over another button.
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(Handle(), focus) && IsPushButton(focus))
+            return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
+        if (defaultId_) return MAKELRESULT(defaultId_, DC_HASDEFID);
         return 0;
     }
     case WM_ACTIVATE:

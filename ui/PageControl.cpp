@@ -1,5 +1,6 @@
 #include "Controls.h"
 #include "Application.h"
+#include "Paint.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
@@ -7,7 +8,8 @@
 namespace ui {
 
 PageControl::PageControl(Container& parent, const Bounds& b, int id, const std::wstring& tabCaption, int tabHeight,
-                         int sheetId, COLORREF sheetColor) {
+                         int sheetId, COLORREF sheetColor, COLORREF rowColor)
+    : rowColor_(rowColor) {
     // WS_EX_CONTROLPARENT lets Tab navigation go down into the sheet, a child of the tab control.
     CreateSystem(WC_TABCONTROLW, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, L"",
                  b, parent.Handle(), id);
@@ -25,6 +27,17 @@ PageControl::PageControl(Container& parent, const Bounds& b, int id, const std::
     ::SendMessageW(Handle(), TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     sheet_ = std::make_unique<TabSheet>(Handle(), Bounds{2, tabHeight + 2, b.w - 6, b.h - tabHeight - 4}, sheetId,
                                         sheetColor);
+}
+
+LRESULT PageControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ERASEBKGND) {
+        // The tab draws itself in WM_PAINT; what is erased here shows beside it in the tab row.
+        RECT client;
+        ::GetClientRect(Handle(), &client);
+        FillSolid(reinterpret_cast<HDC>(wp), client, rowColor_);
+        return 1;
+    }
+    return Window::HandleMessage(msg, wp, lp);
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "Controls.h"
 #include "Application.h"
+#include "Paint.h"
 
 #include <algorithm>
 
@@ -41,7 +42,8 @@ StringGrid::StringGrid(Container& parent, const Bounds& b, int id, int cols, int
                  L"", b, parent.Handle(), id);
     HWND h = Handle();
     auto& app = App();
-    ListView_SetExtendedListViewStyle(h, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    // No LVS_EX_GRIDLINES: it rules the whole client area, rows or not; PaintRow draws each row's own.
+    ListView_SetExtendedListViewStyle(h, LVS_EX_FULLROWSELECT);
     ListView_SetBkColor(h, cellColor_);
     ListView_SetTextBkColor(h, cellColor_);
     ListView_SetTextColor(h, RGB(0, 0, 0));
@@ -107,6 +109,7 @@ void StringGrid::ApplyRowCount() {
 std::optional<LRESULT> StringGrid::Reflect(UINT msg, WPARAM, LPARAM lp) {
     if (msg != WM_NOTIFY) return std::nullopt;
     auto* hdr = reinterpret_cast<NMHDR*>(lp);
+    if (hdr->code == NM_CUSTOMDRAW) return PaintRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(lp));
     if (hdr->code != LVN_GETDISPINFOW) return std::nullopt;
     LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lp)->item;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
@@ -146,6 +149,30 @@ LRESULT StringGrid::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default: break;
     }
     return Window::HandleMessage(msg, wp, lp);
+}
+
+LRESULT StringGrid::PaintRow(NMLVCUSTOMDRAW& cd) {
+    switch (cd.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYPOSTPAINT;
+    case CDDS_ITEMPOSTPAINT: {
+        // The lines of this row: below it, and at the right edge of every column.
+        const int item = static_cast<int>(cd.nmcd.dwItemSpec);
+        RECT row{};
+        if (!ListView_GetItemRect(Handle(), item, &row, LVIR_BOUNDS)) return CDRF_DODEFAULT;
+        const COLORREF line = ::GetSysColor(COLOR_BTNFACE);
+        FillSolid(cd.nmcd.hdc, RECT{row.left, row.bottom - 1, row.right, row.bottom}, line);
+        for (int c = 0; c < cols_; ++c) {
+            RECT cell{};
+            if (!ListView_GetSubItemRect(Handle(), item, c, LVIR_BOUNDS, &cell)) continue;
+            // Sub-item 0 reports the whole row; its own right edge is its column's width.
+            const int right = c == 0 ? row.left + ListView_GetColumnWidth(Handle(), 0) : cell.right;
+            FillSolid(cd.nmcd.hdc, RECT{right - 1, row.top, right, row.bottom}, line);
+        }
+        return CDRF_DODEFAULT;
+    }
+    default: return CDRF_DODEFAULT;
+    }
 }
 
 LRESULT StringGrid::PaintHeader(NMCUSTOMDRAW& cd) {

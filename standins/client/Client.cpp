@@ -5,6 +5,7 @@
 #include "Record.h"
 #include "standins/infobase/Infobase.h"
 #include "standins/infobase/TextFile.h"
+#include "ui/Handle.h"
 #include "ui/Text.h"
 
 #include <windows.h>
@@ -68,6 +69,20 @@ void WriteDump(const std::wstring& path, const std::wstring& folder, const stand
                                                     L"Brief=" + base.brief, L"Version=" + base.version}));
 }
 
+// A file server whose clock is not ours stamps what it keeps with its own time.
+void ShiftWriteTime(const std::wstring& path, long long offsetMs) {
+    if (offsetMs == 0) return;
+    ui::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart += static_cast<ULONGLONG>(offsetMs * 10000);
+    FILETIME shifted{t.LowPart, t.HighPart};
+    ::SetFileTime(file.get(), nullptr, nullptr, &shifted);
+}
+
 Outcome Work(const Arguments& args, const standin::Controls& controls) {
     Outcome outcome;
     const std::wstring folder = args.folder.value_or(L"");
@@ -78,15 +93,20 @@ Outcome Work(const Arguments& args, const standin::Controls& controls) {
 
     const bool config = args.mode == Mode::Config;
     HeldSession session(folder, user ? user->name : L"", config ? standin::kAppDesigner : standin::kAppClient);
-    if (args.parameter && EqualNoCase(*args.parameter, kEndSessions)) {
+    // A configuration without the handlers takes /C for nothing: the client just opens.
+    const bool handled = args.parameter && !controls.noHandlers;
+    if (handled && EqualNoCase(*args.parameter, kEndSessions)) {
         EndOtherSessions(folder, base, session.Id());
-    } else if (args.parameter && EqualNoCase(*args.parameter, kAllowSessions)) {
+    } else if (handled && EqualNoCase(*args.parameter, kAllowSessions)) {
         standin::Unlock(folder);
     } else if (args.dumpFile && config) {
         outcome.messages.push_back(L"Начало выгрузки информационной базы");
-        if (!controls.noDump) WriteDump(*args.dumpFile, folder, base);
+        if (!controls.noDump) {
+            WriteDump(*args.dumpFile, folder, base);
+            ShiftWriteTime(*args.dumpFile, controls.writeTimeOffsetMs);
+        }
         outcome.messages.push_back(L"Выгрузка информационной базы успешно завершена");
-    } else if (!args.parameter && !args.dumpFile) {
+    } else if (!handled && !args.dumpFile) {
         std::wstring title = (config ? L"Конфигуратор - " : L"1С:Предприятие - ") + base.brief;
         std::wstring body = L"Информационная база: " + folder + L"\nПользователь: " + (user ? user->name : L"") +
                             L"\nВерсия конфигурации: " + base.version;
@@ -103,6 +123,7 @@ void WriteLog(const Arguments& args, const standin::Controls& controls, const Ou
     try {
         if (controls.logFixture.empty()) WriteOutLog(*args.outFile, outcome.messages);
         else CopyOutLog(controls.logFixture, *args.outFile);
+        ShiftWriteTime(*args.outFile, controls.writeTimeOffsetMs);
     } catch (const standin::Error&) {
         // Nobody to tell: the caller learns it from the missing log.
     }

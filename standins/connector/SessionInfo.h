@@ -6,7 +6,7 @@ namespace connector {
 
 class SessionInfo final : public DispatchObject {
 public:
-    SessionInfo(std::shared_ptr<const OpenBase> base, standin::Session session) noexcept;
+    SessionInfo(std::shared_ptr<const OpenBase> base, standin::Session session);
 
 private:
     void Call(size_t member, const Args& args, VARIANT& result) override;

@@ -80,6 +80,9 @@ Controls ReadControls(const std::wstring& folder) {
         else if (StartsWithKey(line, L"LogFixture", value)) controls.logFixture = value;
         else if (StartsWithKey(line, L"Fail", value)) controls.failMembers.push_back(value);
         else if (StartsWithKey(line, L"DelayMs", value)) controls.delayMs = static_cast<DWORD>(wcstoul(value.c_str(), nullptr, 10));
+        else if (StartsWithKey(line, L"NoHandlers", value)) controls.noHandlers = value == L"1";
+        else if (StartsWithKey(line, L"WriteTimeOffsetMs", value)) controls.writeTimeOffsetMs = wcstoll(value.c_str(), nullptr, 10);
+        else if (StartsWithKey(line, L"SessionStart", value)) controls.sessionStart = value;
     }
     return controls;
 }

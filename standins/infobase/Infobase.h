@@ -53,6 +53,10 @@ struct Controls {
     std::wstring logFixture;      // LogFixture=<path>: copied byte for byte as the /Out log
     std::vector<std::wstring> failMembers; // Fail=<member>: the connector fails that member (one per line)
     DWORD delayMs = 0;            // DelayMs=<n>: the client works that long before it ends
+    bool noHandlers = false;      // NoHandlers=1: the configuration ignores /C, the client opens in user mode
+    long long writeTimeOffsetMs = 0; // WriteTimeOffsetMs=<n>: the dump and log get this write time from now
+                                     // (a share whose server clock differs)
+    std::wstring sessionStart;    // SessionStart=<name>: the only name of a session's start member
 };
 
 std::wstring InfobaseFile(const std::wstring& folder);  // folder\1Cv8.1CD

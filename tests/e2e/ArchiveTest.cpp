@@ -54,6 +54,32 @@ void SetWriteTimeFromNow(const std::wstring& path, long long offsetMs) {
     if (!::SetFileTime(file.get(), nullptr, nullptr, &ft)) throw DriverError(L"cannot set the time of " + path);
 }
 
+// Today at the given local time, as a file time.
+FILETIME TodayAt(WORD hour, WORD minute, WORD second) {
+    SYSTEMTIME local{}, utc{};
+    ::GetLocalTime(&local);
+    local.wHour = hour, local.wMinute = minute, local.wSecond = second, local.wMilliseconds = 0;
+    FILETIME ft{};
+    if (!::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) || !::SystemTimeToFileTime(&utc, &ft))
+        throw DriverError("cannot make the time");
+    return ft;
+}
+
+void SetWriteTime(const std::wstring& path, const FILETIME& ft) {
+    ui::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file || !::SetFileTime(file.get(), nullptr, nullptr, &ft)) throw DriverError(L"cannot set the time of " + path);
+}
+
+// Where an earlier dump of the day goes: its name with the time of its last write.
+std::wstring Aside(const std::wstring& dumpFile, const std::wstring& time) {
+    return dumpFile.substr(0, dumpFile.size() - 3) + L" " + time + L".dt";
+}
+
+std::wstring KeptLine(const std::wstring& dumpFile, const std::wstring& time) {
+    return L" Прежний файл выгрузки " + dumpFile + L" сохранён как " + Aside(dumpFile, time);
+}
+
 std::uint64_t FileSize(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
@@ -184,18 +210,42 @@ std::string LeftoverName(const ::testing::TestParamInfo<Leftover>& info) {
 
 class DumpNotWritten : public Archive, public ::testing::WithParamInterface<Leftover> {};
 
-TEST_P(DumpNotWritten, IsReportedAsNotMade) {
+TEST_P(DumpNotWritten, IsReportedAsNotMadeAndAnEarlierFileIsKept) {
     Prepare(false, "NoDump=1\r\n");
-    if (GetParam() == Leftover::Old) {
-        WriteFileUtf8(dumpFile, "an older dump");
-        SetWriteTimeFromNow(dumpFile, -2LL * 24 * 3600 * 1000);
-    } else if (GetParam() == Leftover::Empty) {
-        WriteFileUtf8(dumpFile, "");
-        SetWriteTimeFromNow(dumpFile, 3600 * 1000);
+    const std::string earlier = GetParam() == Leftover::Old ? "an older dump" : "";
+    if (GetParam() != Leftover::None) {
+        WriteFileUtf8(dumpFile, earlier);
+        SetWriteTime(dumpFile, TodayAt(5, 27, 13));
     }
     DumpAndWait();
-    EXPECT_TRUE(JournalBecomes(run, {kStartLine, kDumpBegins, kDumpEnds, L" Файл выгрузки не создан: " + dumpFile}));
+    Lines expected{kStartLine};
+    if (GetParam() != Leftover::None) expected.push_back(KeptLine(dumpFile, L"05-27-13"));
+    expected = Concat(expected, {kDumpBegins, kDumpEnds, L" Файл выгрузки не создан: " + dumpFile});
+    EXPECT_TRUE(JournalBecomes(run, expected));
     EXPECT_EQ(ShownAlert(run.Pid()), kNotDone);
+    if (GetParam() != Leftover::None) {
+        EXPECT_EQ(ReadFileBytes(Aside(dumpFile, L"05-27-13")), earlier);
+    }
+}
+
+TEST_F(Archive, SecondDumpOfTheDayKeepsTheFirstUnderItsOwnTime) {
+    Prepare();
+    WriteFileUtf8(dumpFile, "утренняя выгрузка");
+    SetWriteTime(dumpFile, TodayAt(5, 27, 13));
+    DumpAndWait();
+    EXPECT_TRUE(JournalBecomes(run, {kStartLine, KeptLine(dumpFile, L"05-27-13"), kDumpBegins, kDumpEnds}));
+    EXPECT_EQ(ShownAlert(run.Pid()), kDone);
+    EXPECT_EQ(ReadFileBytes(Aside(dumpFile, L"05-27-13")), "утренняя выгрузка");
+    EXPECT_NE(ReadFileBytes(dumpFile), "утренняя выгрузка");
+    EXPECT_GT(FileSize(dumpFile), 0u);
+}
+
+TEST_F(Archive, ShareWhoseClockLagsStillGivesADoneDumpAndItsLog) {
+    // The archive's server stamps the dump and the log ten minutes behind this machine.
+    Prepare(false, "WriteTimeOffsetMs=-600000\r\n");
+    DumpAndWait();
+    EXPECT_TRUE(JournalBecomes(run, {kStartLine, kDumpBegins, kDumpEnds}));
+    EXPECT_EQ(ShownAlert(run.Pid()), kDone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leftovers, DumpNotWritten,

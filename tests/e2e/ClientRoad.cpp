@@ -52,9 +52,9 @@ std::wstring ClientRoad::NewBase(bool locked, const std::string& controls) {
     return base.Folder();
 }
 
-void ClientRoad::OpenBase(const std::wstring& base, bool locked) {
+void ClientRoad::OpenBase(const std::wstring& base, bool locked, const std::wstring& password) {
     run.ChooseFolderWith(ids::SelectPath, base);
-    run.Authorize(kUser, kPassword);
+    run.Authorize(kUser, password);
     if (!Becomes(run, locked ? kLocked : kUnlocked)) throw DriverError("the base did not open");
 }
 

@@ -30,8 +30,8 @@ public:
     // A stand-in infobase of kUser, locked or not; controls is the text of its 1Cv8.standin
     // (NoDump=1, LogFixture=..., DelayMs=...).
     std::wstring NewBase(bool locked = false, const std::string& controls = "");
-    // The base chosen and kUser authorized, as the buttons show.
-    void OpenBase(const std::wstring& base, bool locked = false);
+    // The base chosen and kUser authorized (with kPassword or another), as the buttons show.
+    void OpenBase(const std::wstring& base, bool locked = false, const std::wstring& password = kPassword);
     std::wstring ChooseNewArchive();
 
     StandinRecord Record() const { return ReadStandinRecord(recordFile_); }

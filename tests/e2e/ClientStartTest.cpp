@@ -16,7 +16,7 @@ struct StartCase {
     bool locked;
     bool archive;
     const wchar_t* startLine;
-    const wchar_t* alert; // the one left shown: the completion alert never comes
+    const wchar_t* alert; // the one left shown: it says the operation was not done
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
@@ -54,11 +54,12 @@ TEST_P(MissingClient, IsReportedAndNothingAfterItRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, MissingClient,
     ::testing::Values(
-        StartCase{"Lock", ids::bBlock, false, false, L" Начало выполнения блокировки БД...", L"Выполняется блокировка БД"},
+        StartCase{"Lock", ids::bBlock, false, false, L" Начало выполнения блокировки БД...",
+                  L"Блокировка БД не выполнена"},
         StartCase{"Unlock", ids::bDeBlock, true, false, L" Начало выполнения разблокировки БД...",
-                  L"Выполняется разблокировка БД"},
+                  L"Разблокировка БД не выполнена"},
         StartCase{"Dump", ids::bArh, false, true, L" Начало выполнения архивирования БД...",
-                  L"Выполняется архивирование баз данных 1С"},
+                  L"Архивирование базы данных не выполнено"},
         StartCase{"Launch", ids::bLaunch, false, false, L" Запуск БД в режиме enterprise", L""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -80,4 +80,53 @@ TEST_F(LockUnlock, LockThenUnlockWithAlertsJournalAndButtons) {
     }
 }
 
+// The lock is the configuration's doing: whether it took, only the marker file tells.
+struct NotLockedCase {
+    const char* name;
+    const char* controls;
+    const wchar_t* password;
+    bool clientOpensForTheUser; // no handler: the client just opens, and the user closes it
+};
+
+void PrintTo(const NotLockedCase& c, std::ostream* out) { *out << c.name; }
+
+class LockNotSet : public LockUnlock, public ::testing::WithParamInterface<NotLockedCase> {};
+
+TEST_P(LockNotSet, IsReportedAndTheButtonsStay) {
+    const NotLockedCase& c = GetParam();
+    const std::wstring base = road.NewBase(false, c.controls);
+    road.OpenBase(base, false, c.password);
+    Click(run.Get(ids::bBlock));
+    if (c.clientOpensForTheUser) {
+        const StartedRun started = road.WaitStartedRun();
+        HWND client = WaitTopWindow(started.pid, AllOf({ClassIs(L"BdStandinClient"), IsShown()}), 8000,
+                                    "the stand-in client's window");
+        ::PostMessageW(client, WM_CLOSE, 0, 0);
+    }
+    road.WaitFinishedRuns(1);
+    ASSERT_TRUE(JournalBecomes(run, {L" Начало выполнения блокировки БД...",
+                                     L" Блокировка БД не выполнена: файл 1Cv8.CDN не появился"}));
+    EXPECT_EQ(ShownAlert(run.Pid()), L"Блокировка БД не выполнена");
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_TRUE(Becomes(run, kUnlocked));
+    EXPECT_TRUE(Visible(run.Main()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, LockNotSet,
+                         ::testing::Values(NotLockedCase{"WrongPassword", "", L"неверный", false},
+                                           NotLockedCase{"NoLockHandler", "NoHandlers=1\r\n", kPassword, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LockUnlock, UnlockThatLeavesTheMarkerIsReportedAndTheButtonsStay) {
+    const std::wstring base = road.NewBase(true);
+    road.OpenBase(base, true, L"неверный");
+    Click(run.Get(ids::bDeBlock));
+    road.WaitFinishedRuns(2);
+    ASSERT_TRUE(JournalBecomes(run, {L" Начало выполнения разблокировки БД...",
+                                     L" Разблокировка БД не выполнена: файл 1Cv8.CDN остался"}));
+    EXPECT_EQ(ShownAlert(run.Pid()), L"Разблокировка БД не выполнена");
+    EXPECT_TRUE(standin::IsLocked(base));
+    EXPECT_TRUE(Becomes(run, kLocked));
+}
+
 } // namespace

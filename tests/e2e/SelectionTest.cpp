@@ -152,10 +152,10 @@ TEST_F(Selection, AuthorizationWithAnArchiveFolderEnablesArchive) {
     EXPECT_TRUE(Becomes(run, {true, true, false, true}));
 }
 
-enum class Confirm { Button, Enter, CloseBox };
+enum class Confirm { Button, Enter, EnterAfterTheFocusPassedTheButton, CloseBox };
 
 std::string ConfirmName(const ::testing::TestParamInfo<Confirm>& info) {
-    const char* names[] = {"Button", "Enter", "CloseBox"};
+    const char* names[] = {"Button", "Enter", "EnterAfterTheFocusPassedTheButton", "CloseBox"};
     return names[static_cast<int>(info.param)];
 }
 
@@ -169,6 +169,16 @@ TEST_P(ConfirmWays, EveryWayOutOfTheAuthorizationWindowAuthorizes) {
     switch (GetParam()) {
     case Confirm::Button: Click(run.GetAuth(ids::bConfimUsPwd)); break;
     case Confirm::Enter: PressKey(run.GetAuth(ids::UserName), VK_RETURN); break;
+    case Confirm::EnterAfterTheFocusPassedTheButton: {
+        // User name, password, "Продолжить", and round to the user name again.
+        for (int id : {ids::UserName, ids::Pswrd, ids::bConfimUsPwd}) {
+            ASSERT_TRUE(WaitUntil([&] { return FocusOf(run.Auth()) == run.GetAuth(id); })) << "focus not on " << id;
+            PressKey(run.GetAuth(id), VK_TAB);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(run.Auth()) == run.GetAuth(ids::UserName); }));
+        PressKey(run.GetAuth(ids::UserName), VK_RETURN);
+        break;
+    }
     case Confirm::CloseBox: ::PostMessageW(run.Auth(), WM_SYSCOMMAND, SC_CLOSE, 0); break;
     }
     ASSERT_TRUE(run.WaitAuthVisible(false));
@@ -176,7 +186,24 @@ TEST_P(ConfirmWays, EveryWayOutOfTheAuthorizationWindowAuthorizes) {
     EXPECT_TRUE(Visible(run.Main()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ConfirmWays, ::testing::Values(Confirm::Button, Confirm::Enter, Confirm::CloseBox),
+INSTANTIATE_TEST_SUITE_P(Ways, ConfirmWays,
+                         ::testing::Values(Confirm::Button, Confirm::Enter, Confirm::EnterAfterTheFocusPassedTheButton,
+                                           Confirm::CloseBox),
                          ConfirmName);
+
+TEST_F(Selection, FolderGoneDuringTheAuthorizationLeavesNeitherLockButton) {
+    // The base's own folder is the program's current directory and cannot go; its parent can move.
+    const std::wstring parent = run.NewFolder(L"Базы");
+    const std::wstring base = parent + L"\\База";
+    MakeFolder(base);
+    WriteFileUtf8(base + L"\\1Cv8.1CD", "");
+    run.ChooseFolderWith(ids::SelectPath, base);
+    ASSERT_TRUE(run.WaitAuthVisible(true));
+    ASSERT_TRUE(::MoveFileW(parent.c_str(), (parent + L" перенесена").c_str())) << ::GetLastError();
+    Click(run.GetAuth(ids::bConfimUsPwd));
+    EXPECT_EQ(run.AcceptBox(), L"Invalid filename.");
+    EXPECT_TRUE(Becomes(run, {true, false, false, false}));
+    ::MoveFileW((parent + L" перенесена").c_str(), parent.c_str());
+}
 
 } // namespace

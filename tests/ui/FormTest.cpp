@@ -59,8 +59,63 @@ TEST_F(ShownForm, EnterInAnEditPressesTheDefaultButton) {
     EXPECT_EQ(otherPressed, 0);
 }
 
+TEST_F(ShownForm, EnterPressesTheDefaultButtonAlsoAfterTheFocusWasOnAnotherButton) {
+    ui::Edit name(form, {88, 8, 217, 21}, 300, {});
+    ui::PushButton other(form, {100, 72, 75, 25}, 305, L"Другая", false);
+    ui::PushButton go(form, {232, 72, 75, 25}, 302, L"Продолжить", true);
+    int pressed = 0, otherPressed = 0;
+    go.onClick = [&] { ++pressed; };
+    other.onClick = [&] { ++otherPressed; };
+    ::SetFocus(name.Handle());
+    PressKey(name.Handle(), VK_TAB);
+    PressKey(::GetFocus(), VK_TAB);
+    PressKey(::GetFocus(), VK_TAB);
+    ASSERT_EQ(::GetFocus(), name.Handle()) << "round the three and back";
+    PressKey(name.Handle(), VK_RETURN);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(otherPressed, 0);
+}
+
+TEST_F(ShownForm, EnterPressesTheFocusedButton) {
+    ui::Edit name(form, {88, 8, 217, 21}, 300, {});
+    ui::PushButton other(form, {100, 72, 75, 25}, 305, L"Другая", false);
+    ui::TextButton drawn(form, {300, 72, 97, 25}, 306, L"Выбрать БД", ui::Rgb(0xFFF101));
+    ui::PushButton go(form, {232, 72, 75, 25}, 302, L"Продолжить", true);
+    int pressed = 0, otherPressed = 0, drawnPressed = 0;
+    go.onClick = [&] { ++pressed; };
+    other.onClick = [&] { ++otherPressed; };
+    drawn.onClick = [&] { ++drawnPressed; };
+    ::SetFocus(other.Handle());
+    PressKey(other.Handle(), VK_RETURN);
+    ::SetFocus(drawn.Handle());
+    PressKey(drawn.Handle(), VK_RETURN);
+    EXPECT_EQ(otherPressed, 1);
+    EXPECT_EQ(drawnPressed, 1);
+    EXPECT_EQ(pressed, 0);
+}
+
+TEST(Form, StaysInsideTheWorkAreaWhateverItsDesignedPlace) {
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    auto& app = ui::App();
+    // Placed so that a 96-DPI design would end past the right and bottom edges.
+    const int left = MulDiv(work.right, 96, app.Dpi()) - 300, top = MulDiv(work.bottom, 96, app.Dpi()) - 200;
+    ui::Form form;
+    form.CreateForm(L"place", 662, 494, left, top, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, nullptr);
+    RECT r;
+    ::GetWindowRect(form.Handle(), &r);
+    EXPECT_LE(r.right, work.right);
+    EXPECT_LE(r.bottom, work.bottom);
+    EXPECT_GE(r.left, work.left);
+    EXPECT_GE(r.top, work.top);
+    RECT client;
+    ::GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, app.Scale(662)) << "moved, not shrunk";
+}
+
 TEST_F(ShownForm, TabReachesTheControlsOnTheTabSheetInOrder) {
-    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01));
+    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01),
+                          ui::Rgb(0xFCFCDA));
     ui::Edit first(pages.Sheet(), {128, 8, 337, 21}, 111, {true, 0, RGB(255, 255, 255)});
     ui::Label label(pages.Sheet(), 10, 40, 132, L"Без остановки", ui::Rgb(0xFFDB01));
     ui::TextButton button(pages.Sheet(), {512, 8, 97, 25}, 110, L"Выбрать БД", ui::Rgb(0xFFF101));
@@ -76,7 +131,8 @@ TEST_F(ShownForm, TabReachesTheControlsOnTheTabSheetInOrder) {
 }
 
 TEST_F(ShownForm, ButtonsOnTheSheetReportClicksAndTheImageButtonItsPicture) {
-    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01));
+    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01),
+                          ui::Rgb(0xFCFCDA));
     ui::ImageList images(16, 16);
     ui::TextButton text(pages.Sheet(), {512, 8, 97, 25}, 110, L"Выбрать БД", ui::Rgb(0xFFF101));
     ui::ImageButton lamp(pages.Sheet(), {616, 8, 33, 25}, 123, images, 0, ui::Rgb(0xFFF101), kIndexQuery);
@@ -98,7 +154,8 @@ TEST_F(ShownForm, ButtonsOnTheSheetReportClicksAndTheImageButtonItsPicture) {
 TEST(PageControl, SheetCoversTheDisplayArea) {
     ui::Form form;
     form.CreateForm(L"pages", 662, 494, 0, 0, WS_OVERLAPPEDWINDOW, 0, nullptr);
-    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01));
+    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01),
+                          ui::Rgb(0xFCFCDA));
     RECT sheet;
     ::GetWindowRect(pages.Sheet().Handle(), &sheet);
     ::MapWindowPoints(nullptr, pages.Handle(), reinterpret_cast<POINT*>(&sheet), 2);

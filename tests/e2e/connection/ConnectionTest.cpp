@@ -194,6 +194,32 @@ TEST_F(Lamp, ConnectingShowsTheConfigurationAndTheSessions) {
     EXPECT_FALSE(BoxShown());
 }
 
+// Connection objects of this platform family name the start of a session otherwise; the
+// program asks SessionStarted first and goes on to them only for an unknown name.
+struct StartMember {
+    const char* name;
+    const char* member;
+};
+
+void PrintTo(const StartMember& m, std::ostream* out) { *out << m.name; }
+
+class SessionStartMember : public Lamp, public ::testing::WithParamInterface<StartMember> {};
+
+TEST_P(SessionStartMember, GivesTheStartTimesAsSessionStartedWould) {
+    StandinBase base(run);
+    base.WriteSessions({kAccountant, kKeeperAtMidnight});
+    WriteFileUtf8(standin::ControlsFile(base.Folder()), std::string("SessionStart=") + GetParam().member + "\r\n");
+    Open(run, base);
+    EXPECT_EQ(ClickLamp(), (Messages{kConnecting, kConnected}));
+    EXPECT_EQ(Grid(), (Rows{kAccountantRow, kKeeperRow, OwnRow(base)}));
+    EXPECT_FALSE(BoxShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lamp, SessionStartMember,
+                         ::testing::Values(StartMember{"ConnectionStarted", "ConnectionStarted"},
+                                           StartMember{"RussianConnectionStarted", "НачалоСоединения"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Lamp, DisconnectingAsksTheConnectorNothingAndEmptiesTheArea) {
     StandinBase base(run);
     base.WriteSessions({kAccountant, kJob});

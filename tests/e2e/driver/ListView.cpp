@@ -62,4 +62,14 @@ ListViewContent ReadListView(HWND listView) {
     return content;
 }
 
+RECT ListViewItemRect(HWND listView, int item) {
+    RemoteBuffer buffer(ProcessOf(listView), sizeof(RECT));
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    buffer.Write(0, &r, sizeof(r));
+    if (!SendChecked(listView, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(buffer.Address())))
+        throw DriverError("no such list view item");
+    buffer.Read(0, &r, sizeof(r));
+    return r;
+}
+
 } // namespace e2e

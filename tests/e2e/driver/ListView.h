@@ -13,5 +13,7 @@ struct ListViewContent {
 };
 
 ListViewContent ReadListView(HWND listView);
+// The bounds of an item (a row), in the list view's client coordinates.
+RECT ListViewItemRect(HWND listView, int item);
 
 } // namespace e2e

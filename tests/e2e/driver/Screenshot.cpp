@@ -44,4 +44,38 @@ void SaveScreenshot(const std::wstring& bmpPath) {
     WriteFileUtf8(bmpPath, out);
 }
 
+size_t Pixels::CountOther(COLORREF color, POINT* first) const {
+    size_t n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (At(x, y) != color && n++ == 0 && first) *first = {x, y};
+    return n;
+}
+
+Pixels CapturePixels(HWND window, const RECT& part) {
+    POINT origin{part.left, part.top};
+    ::ClientToScreen(window, &origin);
+    Pixels p;
+    p.width = part.right - part.left;
+    p.height = part.bottom - part.top;
+    if (p.width <= 0 || p.height <= 0) return p;
+    ui::WindowDC screen(nullptr);
+    ui::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(info.bmiHeader), p.width, -p.height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    ui::UniqueBitmap bitmap(::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!memory || !bitmap || !bits) throw DriverError("cannot create the capture bitmap");
+    {
+        ui::SelectObjectScope select(memory.get(), bitmap.get());
+        if (!::BitBlt(memory.get(), 0, 0, p.width, p.height, screen.get(), origin.x, origin.y, SRCCOPY))
+            throw DriverError("cannot copy the screen");
+    }
+    ::GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    p.colors.reserve(static_cast<size_t>(p.width) * p.height);
+    for (int i = 0; i < p.width * p.height; ++i) p.colors.push_back(RGB((px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF));
+    return p;
+}
+
 } // namespace e2e

@@ -27,6 +27,12 @@ DWORD ProcessOf(HWND hwnd) {
     return pid;
 }
 
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{sizeof(info)};
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
 std::vector<HWND> TopWindows(DWORD pid) {
     std::pair<DWORD, std::vector<HWND>> found{pid, {}};
     ::EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&found));

@@ -40,6 +40,8 @@ std::wstring ClassName(HWND hwnd);
 bool Enabled(HWND hwnd);
 bool Visible(HWND hwnd);
 DWORD ProcessOf(HWND hwnd);
+// The control that has the keyboard focus in the thread of this window; nullptr when none.
+HWND FocusOf(HWND window);
 
 // SendMessageTimeout that throws when the target does not answer.
 LRESULT SendChecked(HWND hwnd, UINT msg, WPARAM wp = 0, LPARAM lp = 0, DWORD timeoutMs = kDefaultTimeoutMs);
