@@ -5,6 +5,33 @@
 
 namespace {
 
+// An object converts through its default value, which may be an object again; the system would
+// follow a value whose default is itself until the stack overflows, so a few levels are taken here.
+constexpr int kDefaultValueLevels = 8;
+
+ui::Variant Plain(const VARIANT& v) {
+    ui::Variant value;
+    HRESULT hr = ::VariantCopyInd(value.get(), const_cast<VARIANT*>(&v));
+    if (FAILED(hr)) throw ComError(hr);
+    for (int level = 0; value.type() == VT_DISPATCH || value.type() == VT_UNKNOWN; ++level) {
+        if (level == kDefaultValueLevels)
+            throw ComError(DISP_E_TYPEMISMATCH, L"Невозможно получить значение объекта: его значение по умолчанию "
+                                                L"вложено глубже " + std::to_wstring(kDefaultValueLevels) +
+                                                    L" уровней");
+        ui::ComPtr<IDispatch> object;
+        IUnknown* unknown = value.get()->punkVal; // pdispVal shares the slot
+        if (!unknown || FAILED(unknown->QueryInterface(IID_IDispatch, object.put_void())))
+            throw ComError(DISP_E_TYPEMISMATCH);
+        DISPPARAMS none{};
+        ui::Variant next;
+        hr = object->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none,
+                            next.put(), nullptr, nullptr);
+        if (FAILED(hr)) throw ComError(hr);
+        value = std::move(next);
+    }
+    return value;
+}
+
 ui::Variant ChangeType(const VARIANT& v, VARTYPE type) {
     ui::Variant out;
     HRESULT hr = ::VariantChangeTypeEx(out.get(), const_cast<VARIANT*>(&v), LOCALE_USER_DEFAULT, 0, type);
@@ -12,14 +39,12 @@ ui::Variant ChangeType(const VARIANT& v, VARTYPE type) {
     return out;
 }
 
-VARTYPE BaseType(const VARIANT& v) {
-    return v.vt == (VT_BYREF | VT_VARIANT) ? v.pvarVal->vt : static_cast<VARTYPE>(v.vt & ~VT_BYREF);
-}
-
 } // namespace
 
-std::wstring VariantText(const VARIANT& v) {
-    switch (BaseType(v)) {
+std::wstring VariantText(const VARIANT& original) {
+    const ui::Variant plain = Plain(original);
+    const VARIANT& v = *plain.get();
+    switch (v.vt) {
     case VT_EMPTY: return {};
     case VT_NULL:
         throw ComError(DISP_E_TYPEMISMATCH, L"Невозможно преобразовать значение типа (Null) в тип (OleStr)");
@@ -31,11 +56,11 @@ std::wstring VariantText(const VARIANT& v) {
 }
 
 int VariantInt(const VARIANT& v) {
-    return ChangeType(v, VT_I4).get()->lVal;
+    return ChangeType(*Plain(v).get(), VT_I4).get()->lVal;
 }
 
 SYSTEMTIME VariantDateTime(const VARIANT& v) {
-    DATE date = ChangeType(v, VT_DATE).get()->date;
+    DATE date = ChangeType(*Plain(v).get(), VT_DATE).get()->date;
     SYSTEMTIME t{};
     if (!::VariantTimeToSystemTime(date, &t)) throw ComError(DISP_E_OVERFLOW);
     return t;

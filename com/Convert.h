@@ -1,5 +1,6 @@
 #pragma once
 // Automation values turned into what the program shows and counts. Failures raise ComError.
+// An object is taken by its default value, followed through at most a few objects.
 #include <windows.h>
 #include <oleauto.h>
 #include <string>

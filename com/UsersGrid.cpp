@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kMaxSessions = 10000;
+
 // SessionStarted as asked first; connection objects of this platform family call it
 // ConnectionStarted (НачалоСоединения), and only an unknown name sends the call on to them.
 ui::Variant SessionStart(const Automation& session) {
@@ -30,7 +32,11 @@ ui::Variant SessionStart(const Automation& session) {
 void FillUsersGrid(const ui::Variant& collection) {
     const Automation list = AsObject(collection);
     const Automation connection = AsObject(Connection);
-    const int last = VariantInt(*list.Call(L"Count", Omitted{}).get()) - 1;
+    const int count = VariantInt(*list.Call(L"Count", Omitted{}).get());
+    // A file infobase has a handful of sessions; a count beyond any would grow the grid for hours.
+    if (count > kMaxSessions)
+        throw ComError(DISP_E_OVERFLOW, L"Недопустимое число сеансов: " + std::to_wstring(count));
+    const int last = count - 1;
     ui::StringGrid& grid = *Form1->StringGrid1;
     for (int i = 0; i <= last; ++i) {
         grid.SetRowCount(i + 2);

@@ -25,10 +25,9 @@ void CopyLogToJournal(const std::wstring& logFile, const FileState& before) {
                    L" остался от прежнего запуска");
         return;
     }
-    const std::vector<std::wstring> lines = ReadLogLines(logFile);
     // A long log would otherwise redraw the memo's scroll bar once per line.
     ui::Memo::Batch batch(*Form1->RzMemo1);
-    for (const std::wstring& line : lines) AddJournal(L" " + line);
+    ReadLogForJournal(logFile, [](const std::wstring& line) { AddJournal(L" " + line); });
 }
 
 // A dump of the same day stays: the new run writes under the described name, the old file
@@ -46,13 +45,15 @@ void KeepEarlierDump(const std::wstring& dumpFile) {
 } // namespace
 
 void TForm1::bArhClick() {
+    // Every value is taken once, at the click: a handler run inside the pause may choose others.
+    const std::wstring folder = BDFolder, arhFolder = ArhFolder, user = UsrName, password = UsrPwd;
     ShowAlert(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
-    const bool locked = FileExistsIn(BDFolder, L"1Cv8.CDN");
+    const bool locked = FileExistsIn(folder, L"1Cv8.CDN");
     SYSTEMTIME today;
     ::GetLocalTime(&today);
-    const std::wstring dumpFile = DumpFileName(ArhFolder, ShortDateText(today));
-    const std::wstring logFile = LogFileName(ArhFolder);
-    const std::wstring args = DumpArgs(locked, PermissionCode, logFile, BDFolder, UsrName, UsrPwd, dumpFile);
+    const std::wstring dumpFile = DumpFileName(arhFolder, ShortDateText(today));
+    const std::wstring logFile = LogFileName(arhFolder);
+    const std::wstring args = DumpArgs(locked, PermissionCode, logFile, folder, user, password, dumpFile);
     Hide();
     ShowAlert(L"Выполняется архивирование баз данных 1С");
     AddJournal(L" Начало выполнения архивирования БД...");
@@ -60,7 +61,7 @@ void TForm1::bArhClick() {
     // Right before the run: a dump started inside the pause has made its file by now.
     KeepEarlierDump(dumpFile);
     const FileState dumpBefore = StateOf(dumpFile), logBefore = StateOf(logFile);
-    RunClientAndWait(args, kNotDone);
+    RunClientAndWait(args, folder, kNotDone);
     ShowAndBringToFront();
     const FileState dumpAfter = StateOf(dumpFile);
     const bool dumped = WrittenBetween(dumpBefore, dumpAfter) && dumpAfter.size > 0;

@@ -6,14 +6,16 @@
 #include "app/Unit1.h"
 #include "ui/Error.h"
 
-void RunClientAndWait(const std::wstring& params, const std::wstring& failureAlert) {
+void RunClientAndWait(const std::wstring& params, const std::wstring& folder, const std::wstring& failureAlert) {
     DWORD error = 0;
-    if (ExecAndWait(ClientExe, params, SW_SHOWNORMAL, &BDFolder, &error)) return;
-    ReportRunFailure(L"Не удалось запустить клиент 1С:Предприятия \"" + ClientExe + L"\": " + ui::SystemErrorText(error),
+    if (ExecAndWait(ClientExe, params, SW_SHOWNORMAL, &folder, &error)) return;
+    ReportRunFailure(L"Не удалось запустить клиент 1С:Предприятия \"" + ClientExe + L"\": " + StartErrorText(error),
                      failureAlert);
 }
 
-void StartClient(const std::wstring& params) { ExecNoWait(ClientExe, params, SW_SHOWNORMAL, &BDFolder); }
+void StartClient(const std::wstring& params, const std::wstring& folder) {
+    ExecNoWait(ClientExe, params, SW_SHOWNORMAL, &folder);
+}
 
 void ReportRunFailure(const std::wstring& reason, const std::wstring& failureAlert) {
     Form1->ShowAndBringToFront();

@@ -8,11 +8,13 @@
 #include "app/Unit1.h"
 
 void TForm1::bLaunchClick() {
-    const bool locked = FileExistsIn(BDFolder, L"1Cv8.CDN");
-    const std::wstring args = LaunchArgs(LaunchMode, locked, PermissionCode, BDFolder, UsrName, UsrPwd);
+    // Every value is taken once, at the click: a handler run inside the pause may choose others.
+    const std::wstring folder = BDFolder, mode = LaunchMode;
+    const bool locked = FileExistsIn(folder, L"1Cv8.CDN");
+    const std::wstring args = LaunchArgs(mode, locked, PermissionCode, folder, UsrName, UsrPwd);
     Hide();
-    AddJournal(L" Запуск БД в режиме " + LaunchMode);
+    AddJournal(L" Запуск БД в режиме " + mode);
     Pause(2000);
-    RunClientAndWait(args, L"");
+    RunClientAndWait(args, folder, L"");
     ShowAndBringToFront();
 }

@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include "ui/Error.h"
 #include "ui/Handle.h"
 
 namespace {
@@ -9,6 +10,10 @@ bool Start(const std::wstring& path, const std::wstring& params, WORD show, cons
     // CreateProcessW may write into the command line, so it gets a buffer of its own.
     std::wstring commandLine = CommandLineFor(path, params);
     std::wstring folder = workDir ? *workDir : FolderPartOf(path);
+    if (commandLine.size() >= 32767) {
+        if (startError) *startError = kCommandLineTooLong;
+        return false;
+    }
 
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -25,6 +30,11 @@ bool Start(const std::wstring& path, const std::wstring& params, WORD show, cons
 }
 
 } // namespace
+
+std::wstring StartErrorText(DWORD code) {
+    if (code == kCommandLineTooLong) return L"командная строка длиннее 32767 знаков";
+    return ui::SystemErrorText(code);
+}
 
 std::wstring CommandLineFor(const std::wstring& path, const std::wstring& params) {
     return L"\"" + path + L"\" " + params;

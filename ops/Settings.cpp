@@ -49,6 +49,13 @@ bool SameNoCase(const std::wstring& a, const wchar_t* b) {
     return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
 }
 
+// A bad line is quoted by its beginning only: a file may hold a line of any length.
+std::wstring Excerpt(std::wstring_view text) {
+    constexpr size_t kShown = 40;
+    if (text.size() <= kShown) return std::wstring(text);
+    return std::wstring(text.substr(0, kShown)) + L"\x2026";
+}
+
 [[noreturn]] void Fail(const std::wstring& file, size_t lineNo, const std::wstring& what) {
     throw ui::Exception(L"Ошибка в файле настроек \"" + file + L"\", строка " + std::to_wstring(lineNo) + L": " +
                         what);
@@ -90,6 +97,10 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path) {
     }
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size)) FailRead(path, ::GetLastError());
+    // A settings file is a few lines; a huge one would hold the start up for minutes.
+    if (size.QuadPart > static_cast<LONGLONG>(kMaxSettingsBytes))
+        throw ui::Exception(L"Файл настроек \"" + path + L"\" больше " + std::to_wstring(kMaxSettingsBytes / 1024) +
+                            L" КБ");
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD got = 0;
     if (!bytes.empty() && !::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
@@ -104,7 +115,7 @@ SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     SettingsFileValues values;
     bool inClient = false;
-    size_t lineNo = 0;
+    size_t lineNo = 0, clientExeLine = 0, codeLine = 0;
     for (std::string_view raw : SplitByteLines(text)) {
         ++lineNo;
         std::optional<std::wstring> decoded = StrictUtf8ToWide(raw);
@@ -115,7 +126,7 @@ SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring
         if (line[0] == L'[') {
             if (line.back() != L']') Fail(file, lineNo, L"ожидается заголовок раздела [Client]");
             std::wstring name(TrimBlanks(line.substr(1, line.size() - 2)));
-            if (!SameNoCase(name, L"Client")) Fail(file, lineNo, L"неизвестный раздел [" + name + L"]");
+            if (!SameNoCase(name, L"Client")) Fail(file, lineNo, L"неизвестный раздел [" + Excerpt(name) + L"]");
             inClient = true;
             continue;
         }
@@ -125,11 +136,21 @@ SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring
         std::wstring key(TrimBlanks(line.substr(0, eq)));
         std::wstring value(TrimBlanks(line.substr(eq + 1)));
         if (key.empty()) Fail(file, lineNo, L"перед знаком = нет имени ключа");
-        if (!inClient) Fail(file, lineNo, L"ключ " + key + L" стоит вне раздела [Client]");
-        if (SameNoCase(key, L"ClientExe")) values.clientExe = std::move(value);
-        else if (SameNoCase(key, L"PermissionCode")) values.permissionCode = std::move(value);
-        else Fail(file, lineNo, L"неизвестный ключ " + key);
+        if (!inClient) Fail(file, lineNo, L"ключ " + Excerpt(key) + L" стоит вне раздела [Client]");
+        std::optional<std::wstring>* slot = nullptr;
+        size_t* firstLine = nullptr;
+        if (SameNoCase(key, L"ClientExe")) slot = &values.clientExe, firstLine = &clientExeLine;
+        else if (SameNoCase(key, L"PermissionCode")) slot = &values.permissionCode, firstLine = &codeLine;
+        else Fail(file, lineNo, L"неизвестный ключ " + Excerpt(key));
+        if (*firstLine)
+            Fail(file, lineNo, L"ключ " + key + L" задан повторно (впервые в строке " + std::to_wstring(*firstLine) + L")");
+        *firstLine = lineNo;
+        *slot = std::move(value);
     }
+    if (values.clientExe && values.clientExe->empty()) values.clientExe.reset(); // the default
+    // A Windows path holds no quote; one in it would end the quoted path and pass the rest on.
+    if (values.clientExe && values.clientExe->find(L'"') != std::wstring::npos)
+        Fail(file, clientExeLine, L"путь ClientExe не может содержать кавычку");
     return values;
 }
 

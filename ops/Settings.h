@@ -12,6 +12,7 @@
 inline constexpr wchar_t kDefaultClientExe[] = L"C:\\Program Files\\1Cv81\\bin\\1cv8.exe";
 inline constexpr wchar_t kDefaultPermissionCode[] = L"ШифрДопускаБД";
 inline constexpr wchar_t kSettingsFileName[] = L"bdadmin81.ini";
+inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 struct ClientSettings {
     std::wstring clientExe = kDefaultClientExe;
@@ -25,7 +26,8 @@ struct SettingsFileValues {
 };
 
 // Throws ui::Exception naming the file and the line for a malformed line, an unknown
-// section or key, or text that is not UTF-8.
+// section or key, a key given twice, a ClientExe holding a quote, or text that is not UTF-8;
+// only the beginning of a long name is quoted. An empty ClientExe means the default.
 SettingsFileValues ParseSettingsValues(std::string_view utf8Text, const std::wstring& fileNameForMessages);
 ClientSettings ParseSettings(std::string_view utf8Text, const std::wstring& fileNameForMessages);
 

@@ -16,7 +16,7 @@ Connector::Connector() noexcept : DispatchObject(kMembers, nullptr) {}
 void Connector::Call(size_t, const Args& args, VARIANT& result) {
     ConnectionFields fields = ParseConnectionString(args.Text(0));
     // The connector has no base of its own: the controls are those of the base being opened.
-    if (!fields.file.empty()) FailIfInjected(fields.file, kMembers[kConnect]);
+    if (!fields.file.empty() && Injected(fields.file, kMembers[kConnect], result)) return;
     auto base = std::make_shared<const OpenBase>(fields);
     SetObject(result, new Connection(std::move(base)));
 }

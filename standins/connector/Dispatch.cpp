@@ -155,9 +155,9 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPAR
 
     if (result) ::VariantInit(result);
     try {
-        if (base_) FailIfInjected(base_->Folder(), member);
         ui::Variant value;
-        Call(static_cast<size_t>(id) - 1, Args(*params), *value.get());
+        if (!base_ || !Injected(base_->Folder(), member, *value.get()))
+            Call(static_cast<size_t>(id) - 1, Args(*params), *value.get());
         if (result) {
             *result = *value.get();
             ::VariantInit(value.get()); // ownership went to the caller
@@ -178,10 +178,41 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPAR
     return DISP_E_EXCEPTION;
 }
 
-void DispatchObject::FailIfInjected(const std::wstring& folder, const Member& member) const {
-    for (const auto& listed : standin::ReadControls(folder).failMembers)
-        if (SameName(listed, member.name) || SameName(listed, member.alias))
-            throw Fault(E_FAIL, L"Ошибка при вызове метода контекста (" + std::wstring(member.name) + L")");
+namespace {
+
+bool Listed(const std::vector<std::wstring>& list, const Member& member) {
+    for (const auto& listed : list)
+        if (SameName(listed, member.name) || SameName(listed, member.alias)) return true;
+    return false;
+}
+
+// A hostile value: its default member hands back the object itself, for ever.
+class SelfValued final : public DispatchObject {
+public:
+    SelfValued() noexcept : DispatchObject({}, nullptr) {}
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override {
+        if (id != DISPID_VALUE) return DISP_E_MEMBERNOTFOUND;
+        if (result) {
+            AddRef();
+            SetObject(*result, this);
+        }
+        return S_OK;
+    }
+
+private:
+    void Call(size_t, const Args&, VARIANT&) override {}
+};
+
+} // namespace
+
+bool DispatchObject::Injected(const std::wstring& folder, const Member& member, VARIANT& result) const {
+    const standin::Controls controls = standin::ReadControls(folder);
+    if (Listed(controls.failMembers, member))
+        throw Fault(E_FAIL, L"Ошибка при вызове метода контекста (" + std::wstring(member.name) + L")");
+    if (!Listed(controls.selfValued, member)) return false;
+    SetObject(result, new SelfValued());
+    return true;
 }
 
 } // namespace connector

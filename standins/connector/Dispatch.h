@@ -75,8 +75,9 @@ protected:
     virtual void Call(size_t member, const Args& args, VARIANT& result) = 0;
 
     const std::shared_ptr<const OpenBase>& Base() const noexcept { return base_; }
-    // Throws the injected failure when the controls of the folder list this member.
-    void FailIfInjected(const std::wstring& folder, const Member& member) const;
+    // What the controls of the folder do to this member: throw the injected failure, or give a
+    // hostile value (true, in result) in place of calling it.
+    bool Injected(const std::wstring& folder, const Member& member, VARIANT& result) const;
 
 private:
     LiveObject live_;

@@ -83,6 +83,8 @@ Controls ReadControls(const std::wstring& folder) {
         else if (StartsWithKey(line, L"NoHandlers", value)) controls.noHandlers = value == L"1";
         else if (StartsWithKey(line, L"WriteTimeOffsetMs", value)) controls.writeTimeOffsetMs = wcstoll(value.c_str(), nullptr, 10);
         else if (StartsWithKey(line, L"SessionStart", value)) controls.sessionStart = value;
+        else if (StartsWithKey(line, L"SelfValued", value)) controls.selfValued.push_back(value);
+        else if (StartsWithKey(line, L"SessionCount", value)) controls.sessionCount = wcstoll(value.c_str(), nullptr, 10);
     }
     return controls;
 }

@@ -57,6 +57,8 @@ struct Controls {
     long long writeTimeOffsetMs = 0; // WriteTimeOffsetMs=<n>: the dump and log get this write time from now
                                      // (a share whose server clock differs)
     std::wstring sessionStart;    // SessionStart=<name>: the only name of a session's start member
+    std::vector<std::wstring> selfValued; // SelfValued=<member>: returns an object whose default value is itself
+    long long sessionCount = -1;  // SessionCount=<n>: the sessions list says it holds n (the last repeated)
 };
 
 std::wstring InfobaseFile(const std::wstring& folder);  // folder\1Cv8.1CD

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <shlobj.h>
+
 #include "app/FileExistsIn.h"
 #include "ui/Error.h"
 
@@ -93,4 +95,13 @@ TEST_F(FileExistsInTest, AFolderThatCannotBeEnteredRaisesTheInputOutputError) {
 TEST_F(FileExistsInTest, AcceptsADriveRoot) {
     EXPECT_NO_THROW(FileExistsIn(L"C:\\", L"*"));
     EXPECT_EQ(CurrentDirectory(), L"C:\\");
+}
+
+TEST_F(FileExistsInTest, FolderLongerThanMaxPathRaisesTheInputOutputError) {
+    std::wstring folder = root_.wstring();
+    while (folder.size() <= MAX_PATH + 20) folder += L"\\Длинная папка базы";
+    ::SHCreateDirectoryExW(nullptr, (L"\\\\?\\" + folder).c_str(), nullptr);
+    std::ofstream(fs::path(L"\\\\?\\" + folder + L"\\1Cv8.1CD")).put('x');
+    // The error box's input/output error, as for any folder that cannot be entered.
+    EXPECT_THROW(FileExistsIn(folder, L"1Cv8.1CD"), ui::InOutError);
 }

@@ -56,7 +56,68 @@ std::wstring FailureOf(F f) {
     return L"(no failure)";
 }
 
+// An object whose default value (DISPID_VALUE) is the next object of a chain, the last giving 42;
+// or, with no end, itself.
+class Valued final : public IDispatch {
+public:
+    explicit Valued(int depth) : depth_(depth) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid != IID_IUnknown && riid != IID_IDispatch) return *out = nullptr, E_NOINTERFACE;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override {
+        if (id != DISPID_VALUE) return DISP_E_MEMBERNOTFOUND;
+        ++calls;
+        if (depth_ == 0) {
+            result->vt = VT_I4;
+            result->lVal = 42;
+            return S_OK;
+        }
+        result->vt = VT_DISPATCH;
+        result->pdispVal = depth_ < 0 ? (AddRef(), this) : new Valued(depth_ - 1);
+        return S_OK;
+    }
+    static inline int calls = 0;
+
+private:
+    int depth_; // < 0: endless
+    ULONG refs_ = 1;
+};
+
+ui::Variant ObjectValue(int depth) {
+    ui::Variant v;
+    v.get()->vt = VT_DISPATCH;
+    v.get()->pdispVal = new Valued(depth);
+    return v;
+}
+
 } // namespace
+
+TEST(VariantText, ObjectsGiveTheirDefaultValueThroughAFewLevelsThenFail) {
+    EXPECT_EQ(VariantText(*ObjectValue(0).get()), L"42");
+    EXPECT_EQ(VariantText(*ObjectValue(7).get()), L"42");
+    EXPECT_EQ(VariantInt(*ObjectValue(3).get()), 42);
+    Valued::calls = 0;
+    const std::wstring failure = FailureOf([] { VariantText(*ObjectValue(-1).get()); });
+    EXPECT_EQ(failure, L"Невозможно получить значение объекта: его значение по умолчанию вложено глубже 8 уровней");
+    EXPECT_EQ(Valued::calls, 8);
+    EXPECT_NE(FailureOf([] { VariantDateTime(*ObjectValue(-1).get()); }), L"(no failure)");
+    EXPECT_NE(FailureOf([] { VariantInt(*ObjectValue(100).get()); }), L"(no failure)");
+}
 
 TEST(VariantText, ValuesAsTheUserLocaleWritesThem) {
     EXPECT_EQ(VariantText(*Text(L"Бухгалтерия предприятия").get()), L"Бухгалтерия предприятия");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientRoad.h"
+#include "Journal.h"
 #include "JournalWait.h"
 #include "ScreenWatch.h"
 #include "ui/Handle.h"
@@ -163,6 +164,7 @@ TEST_P(LogOfTheDump, GivesOneJournalLinePerLogLine) {
     DumpAndWait();
     EXPECT_TRUE(JournalBecomes(run, Concat({kStartLine}, GetParam().messages)));
     EXPECT_EQ(ShownAlert(run.Pid()), kDone);
+    Screenshot((L"journal-" + ui::Utf8ToWide(GetParam().name)).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"EmptyFile", "", {}},
         LogCase{"Cp1251", Cp1251(L"Ёжик: «№ 5» — ЯЩИК\r\nэюя"), {L" Ёжик: «№ 5» — ЯЩИК", L" эюя"}},
         LogCase{"Utf8Bom", "\xEF\xBB\xBF" + ui::WideToUtf8(L"Ёжик «№ 5» — ✓\nвторая\n"),
-                {L" Ёжик «№ 5» — ✓", L" вторая"}}),
+                {L" Ёжик «№ 5» — ✓", L" вторая"}},
+        // A zero byte used to cut the journal's text short there: every line stays, the byte is seen.
+        LogCase{"ZeroByte", std::string("line1\r\nli\0ne2\r\nline3\r\n", 22),
+                {L" line1", L" li\xFFFDne2", L" line3"}},
+        LogCase{"Utf16WithoutBom", std::string("O\0K\0 \0\x31\0\r\0\n\0\x14\x04\x30\x04", 16), {L" OK 1", L" Да"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Archive, LongLogArrivesWholeWithItsEndInView) {
@@ -197,6 +203,54 @@ TEST_F(Archive, LongLogArrivesWholeWithItsEndInView) {
     EXPECT_GE(::SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), rows - 6) << "the last line is out of view";
     EXPECT_TRUE(::IsWindowVisible(memo));
     Screenshot(L"journal-after-long-log");
+}
+
+// A log the journal cannot take whole: the first and the last of it arrive, cut where they must
+// be, with lines that say so and name the file; the window answers within seconds.
+class HugeLog : public Archive {
+protected:
+    void DumpWithLog(const std::string& bytes) {
+        WriteFileUtf8(fixture, bytes);
+        Prepare(false, "LogFixture=" + ui::WideToUtf8(fixture) + "\r\n");
+        DumpAndWait();
+        ASSERT_TRUE(WaitUntil([&] { return Visible(run.Main()); }, 60000));
+        const auto start = NowMs();
+        SendChecked(run.Get(ids::RzMemo1), WM_GETTEXTLENGTH, 0, 0, 60000); // answered once the copy is done
+        seconds = (NowMs() - start) / 1000.0;
+        journal = JournalMessages(run);
+    }
+    TempFolder fixtures{L"bde2e-hugelog"};
+    const std::wstring fixture = fixtures / L"журнал.txt";
+    double seconds = 0;
+    Lines journal;
+};
+
+TEST_F(HugeLog, LongLineArrivesCutWithAMark) {
+    DumpWithLog("before\r\n" + std::string(256 * 1024, 'x') + "\r\nafter\r\n");
+    ASSERT_EQ(journal.size(), 4u);
+    EXPECT_EQ(journal[1], L" before");
+    EXPECT_EQ(journal[2], L" " + std::wstring(2000, L'x') + L" \x2026 [строка обрезана: в ней 262144 знаков, " +
+                              L"полностью она в файле " + logFile + L"]");
+    EXPECT_EQ(journal[3], L" after");
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(FileSize(logFile), 256u * 1024 + 17) << "the log itself is not touched";
+}
+
+TEST_F(HugeLog, HugeLogGivesItsHeadItsTailAndHowMuchWasLeftOut) {
+    std::string log;
+    log.reserve(205u << 20);
+    for (int i = 0; log.size() < (200u << 20); ++i)
+        log += "Record " + std::to_string(i) + " of a very long dump log ........................\r\n";
+    const std::string last = log.substr(log.rfind("Record "));
+    DumpWithLog(log);
+    log = std::string(); // its memory back before the checks
+    ASSERT_GT(journal.size(), 1000u);
+    EXPECT_EQ(journal[1].substr(0, 10), L" Record 0 ");
+    size_t leftOut = 0;
+    for (const auto& line : journal) leftOut += line.rfind(L" Пропущено строк журнала клиента: ", 0) == 0;
+    EXPECT_EQ(leftOut, 1u);
+    EXPECT_EQ(journal.back(), L" " + ui::Utf8ToWide(last.substr(0, last.size() - 2)));
+    EXPECT_LT(seconds, 10.0);
 }
 
 // A dump file that this run did not write: none, an old one of the same name, or an empty one

@@ -63,4 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"Launch", ids::bLaunch, false, false, L" Запуск БД в режиме enterprise", L""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CommandLine, LongerThanTheSystemTakesIsReportedAndNothingStarts) {
+    ClientRoad road;
+    BdAdminRun& run = road.run;
+    const std::wstring base = road.NewBase();
+    run.ChooseFolderWith(ids::SelectPath, base);
+    run.Authorize(std::wstring(16400, L'u'), std::wstring(16400, L'p'));
+    ASSERT_TRUE(Becomes(run, kUnlocked));
+    Click(run.Get(ids::bBlock));
+    const std::wstring reason = L"Не удалось запустить клиент 1С:Предприятия \"" + StandinClientExe() +
+                                L"\": командная строка длиннее 32767 знаков";
+    EXPECT_EQ(run.AcceptBox(), reason + L".");
+    EXPECT_EQ(JournalMessages(run), (std::vector<std::wstring>{L" Начало выполнения блокировки БД...", L" " + reason}));
+    EXPECT_EQ(ShownAlert(run.Pid()), L"Блокировка БД не выполнена");
+    EXPECT_TRUE(Becomes(run, kUnlocked));
+    EXPECT_TRUE(road.Record().started.empty()) << "no client got a cut command line";
+}
+
 } // namespace

@@ -49,4 +49,20 @@ TEST_F(DuringThePause, RestoreShowsTheWindowAndTheLockGoesOn) {
     EXPECT_TRUE(Visible(run.Main()));
 }
 
+TEST_F(DuringThePause, AnotherBaseChosenInThePauseDoesNotMixWithTheLockedOne) {
+    const std::wstring other = road.NewBase();
+    ChooseInTheLockPause(1); // "Развернуть"
+    ASSERT_TRUE(run.WaitMainVisible(true));
+    run.ChooseFolderWith(ids::SelectPath, other);
+    run.Authorize(kUser, kPassword);
+    const RecordedRun lock = road.WaitFinishedRuns(1).at(0);
+    EXPECT_TRUE(JournalBecomes(run, {L" Начало выполнения блокировки БД...", L" Блокировка БД завершена"}));
+    EXPECT_EQ(lock.args.at(2), base) << "/F is the base of the click";
+    ExpectClientRunRule(lock, base);
+    EXPECT_TRUE(standin::IsLocked(base));
+    EXPECT_FALSE(standin::IsLocked(other));
+    EXPECT_TRUE(Becomes(run, kUnlocked)) << "the buttons are those of the base chosen now";
+    EXPECT_EQ(run.TextOf(ids::PathToBD), other);
+}
+
 } // namespace

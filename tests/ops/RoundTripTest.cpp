@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <thread>
 
+#include <shlobj.h>
+
 #include "TempFolder.h"
 #include "ops/ClientArgs.h"
 #include "ops/Runner.h"
@@ -209,4 +211,38 @@ TEST(Runner, MissingProgramFailsAtOnceWithTheSystemsReason) {
     error = 0;
     ExecNoWait(missing, L"", SW_SHOWNORMAL, &dir.path(), &error);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(RoundTrip, CommandLineOverTheSystemLimitIsNotStarted) {
+    ::DeleteFileW(record_.c_str());
+    const std::wstring params = L"enterprise /N " + QuoteValue(std::wstring(16400, L'u')) + L" /P " +
+                                QuoteValue(std::wstring(16400, L'p'));
+    DWORD error = 0;
+    EXPECT_FALSE(ExecAndWait(client_, params, SW_SHOWNORMAL, nullptr, &error));
+    EXPECT_EQ(error, kCommandLineTooLong);
+    EXPECT_EQ(StartErrorText(error), L"командная строка длиннее 32767 знаков");
+    error = 0;
+    ExecNoWait(client_, params, SW_SHOWNORMAL, nullptr, &error);
+    EXPECT_EQ(error, kCommandLineTooLong);
+    ::Sleep(300);
+    EXPECT_TRUE(ReadRecord(record_).empty()) << "no client received a cut command line";
+
+    // Right at the limit it starts: 32,766 characters and the terminating NUL.
+    const std::wstring head = CommandLineFor(client_, L"enterprise /N ");
+    const std::wstring fits = L"enterprise /N " + QuoteValue(std::wstring(32766 - head.size() - 2, L'u'));
+    ASSERT_EQ(CommandLineFor(client_, fits).size(), 32766u);
+    RunAndWait(fits, SW_SHOWNORMAL, nullptr);
+}
+
+TEST_F(RoundTrip, WorkingFolderLongerThanMaxPathIsAStartFailureNotACrash) {
+    TempFolder dir;
+    std::wstring folder = dir.path();
+    while (folder.size() <= MAX_PATH + 20) folder += L"\\Длинная папка базы";
+    ASSERT_TRUE(::SHCreateDirectoryExW(nullptr, (L"\\\\?\\" + folder).c_str(), nullptr) == ERROR_SUCCESS ||
+                ::GetFileAttributesW((L"\\\\?\\" + folder).c_str()) != INVALID_FILE_ATTRIBUTES);
+    DWORD error = 0;
+    const bool started = ExecAndWait(client_, LockArgs(folder, L"", L""), SW_SHOWNORMAL, &folder, &error);
+    EXPECT_FALSE(started);
+    EXPECT_NE(error, 0u);
+    EXPECT_NE(StartErrorText(error), L"Ошибка " + std::to_wstring(error)) << "the system's reason, in words";
 }

@@ -25,7 +25,7 @@ TEST(Settings, ParsesWhatTheFileNamesAndKeepsDefaultsForTheRest) {
          "PERMISSIONCODE=\t x = \"y\" \r\n",
          L"D:\\a b\\1cv8.exe", L"x = \"y\""},
         {"empty value", "[Client]\r\nPermissionCode=\r\n", kDefaultClientExe, L""},
-        {"last one wins", "[Client]\r\nPermissionCode=a\r\n[Client]\r\nPermissionCode=b\r\n", kDefaultClientExe, L"b"},
+        {"empty path: the default", "[Client]\r\nClientExe=\r\n", kDefaultClientExe, kDefaultPermissionCode},
     };
     for (const auto& c : cases) {
         ClientSettings s = ParseSettings(c.text, kFile);
@@ -44,6 +44,10 @@ TEST(Settings, MalformedFileNamesTheFileAndTheLine) {
         {"[Client]\n=abc\n", 2, L"нет имени ключа"},
         {"[Client]\r\nPermissionCode=\xD8\xE8\xF4\xF0\r\n", 2, L"UTF-8"}, // saved in CP1251
         {std::string("\xFF\xFE[\0C\0", 6), 1, L"UTF-8"},                   // saved as UTF-16
+        {"[Client]\r\nPermissionCode=a\r\n[Client]\r\npermissioncode=b\r\n", 4,
+         L"ключ permissioncode задан повторно (впервые в строке 2)"},
+        {"[Client]\r\nClientExe=C:\\1cv81\\bin\\1cv8.exe\" /evil\r\n", 2, L"не может содержать кавычку"},
+        {"[Client]\r\n\r\nClientExe=\"C:\\1cv8.exe\"\r\n", 3, L"не может содержать кавычку"},
     };
     for (const auto& c : cases) {
         try {
@@ -56,6 +60,35 @@ TEST(Settings, MalformedFileNamesTheFileAndTheLine) {
             EXPECT_NE(m.find(c.what), std::wstring::npos) << m;
         }
     }
+}
+
+TEST(Settings, MessagesQuoteOnlyTheBeginningOfALongName) {
+    const std::wstring longName(10'000'000, L'K');
+    const std::string utf8Name(10'000'000, 'K');
+    for (const std::string& text : {"[Client]\r\n" + utf8Name + "=1\r\n", "[" + utf8Name + "]\r\n",
+                                    utf8Name + "=1\r\n"}) {
+        try {
+            ParseSettings(text, kFile);
+            ADD_FAILURE() << "accepted";
+        } catch (const ui::Exception& e) {
+            EXPECT_LT(e.Message().size(), 200u);
+            EXPECT_NE(e.Message().find(std::wstring(40, L'K') + L"\x2026"), std::wstring::npos);
+        }
+    }
+}
+
+TEST(Settings, FileLargerThanASettingsFileIsRefusedWithoutReadingIt) {
+    const std::wstring path = SettingsFilePath();
+    struct Remove { std::wstring p; ~Remove() { ::DeleteFileW(p.c_str()); } } remove{path};
+    WriteBytes(path, "[Client]\r\n; " + std::string(kMaxSettingsBytes, 'x') + "\r\n");
+    try {
+        LoadSettings();
+        ADD_FAILURE() << "accepted";
+    } catch (const ui::Exception& e) {
+        EXPECT_EQ(e.Message(), L"Файл настроек \"" + path + L"\" больше 64 КБ");
+    }
+    WriteBytes(path, "[Client]\r\n; " + std::string(kMaxSettingsBytes - 20, 'x') + "\r\n");
+    EXPECT_EQ(LoadSettings().permissionCode, kDefaultPermissionCode) << "within the limit";
 }
 
 TEST(Settings, FallsBackToThe32BitProgramFilesOnlyWhenNothingElseIsThere) {

@@ -307,6 +307,29 @@ TEST_F(Lamp, FailureInTheListGoesToTheErrorBoxAndKeepsTheConnection) {
     EXPECT_EQ(ClickLamp(), (Messages{kDisconnecting, kDisconnected}));
 }
 
+// A hostile connector: a value whose default is itself, a list that claims two billion sessions.
+TEST_F(Lamp, ValueThatIsItsOwnDefaultFailsTheAttemptAndTheToolLives) {
+    StandinBase base(run);
+    WriteFileUtf8(standin::ControlsFile(base.Folder()), "SelfValued=КраткаяИнформация\r\n");
+    Open(run, base);
+    EXPECT_EQ(ClickLamp(), (Messages{kConnecting,
+                                     L" Невозможно получить значение объекта: его значение по умолчанию вложено глубже 8 "
+                                     L"уровней",
+                                     kNotConnected}));
+    EXPECT_EQ(ReadInfo(), kNotConnectedInfo);
+    EXPECT_TRUE(run.Program().Alive());
+}
+
+TEST_F(Lamp, CountBeyondAnyNumberOfSessionsGoesToTheErrorBox) {
+    StandinBase base(run);
+    WriteFileUtf8(standin::ControlsFile(base.Folder()), "SessionCount=2147483647\r\n");
+    Open(run, base);
+    ASSERT_EQ(ClickLamp(), (Messages{kConnecting, kConnected}));
+    EXPECT_EQ(run.AcceptBox(), L"Недопустимое число сеансов: 2147483647.");
+    EXPECT_EQ(ReadInfo(), kConnectedInfo) << "the connection stays";
+    EXPECT_EQ(Grid(), kOneEmptyRow) << "no row was added";
+}
+
 TEST_F(Lamp, ExitWhileConnectedReleasesTheConnectionFirst) {
     StandinBase base(run);
     Open(run, base);
