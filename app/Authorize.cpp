@@ -1,6 +1,6 @@
 #include "Authorize.h"
 
-#include "FileExistsIn.h"
+#include "client/FileExistsIn.h"
 #include "Unit1.h"
 #include "Unit2.h"
 

@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "Authorize.h"
-#include "FileExistsIn.h"
+#include "client/FileExistsIn.h"
 #include "Unit1.h"
 
 void TForm1::SelectPathClick() {

@@ -1,6 +1,6 @@
 #include "Journal.h"
 
-#include "DateTimeText.h"
+#include "client/DateTimeText.h"
 #include "Unit1.h"
 
 void AddJournal(const std::wstring& message) {

@@ -1,7 +1,8 @@
 #include "Unit1.h"
 
 #include "ControlIds.h"
-#include "DateTimeText.h"
+#include "client/DateTimeText.h"
+#include "Palette.h"
 #include "Pictures.h"
 #include "res/ResourceIds.h"
 #include "ui/Application.h"
@@ -19,13 +20,23 @@ bool IsConnected = false;
 
 namespace {
 
-const COLORREF kWindowColor = ui::Rgb(0xFCFCDA);
-const COLORREF kPageColor = ui::Rgb(0xFFDB01);
-const COLORREF kButtonColor = ui::Rgb(0xFFF101);
-const COLORREF kSeparatorColor = ui::Rgb(0xFFFF80);
-const COLORREF kGradientFrom = ui::Rgb(0xFFDB01);
-const COLORREF kGradientTo = ui::Rgb(0xFAA11F);
-const COLORREF kEditColor = RGB(255, 255, 255);
+// The program's look on the kinds of controls it has many of.
+ui::TextButton::Options Styled(ui::TextButton::Options o) {
+    o.color = palette::Button;
+    o.textColor = palette::ButtonText;
+    return o;
+}
+
+ui::ImageButton::Options Styled(ui::ImageButton::Options o) {
+    o.color = palette::Button;
+    o.indexQuery = ids::GetImageIndex;
+    return o;
+}
+
+ui::Label::Options Styled(ui::Label::Options o) {
+    o.background = palette::Page;
+    return o;
+}
 
 constexpr int kPictureRedLamp = 0;
 constexpr int kPictureGlass = 4;
@@ -41,17 +52,28 @@ TForm1::TForm1() {
                                                      ::GetSystemMetrics(SM_CXSMICON),
                                                      ::GetSystemMetrics(SM_CYSMICON), 0)));
     CreateMenus();
-    SetColor(kWindowColor);
+    SetColor(palette::Window);
     // Fixed single border with the system menu and the minimise and maximise boxes.
-    CreateForm(kAppTitle, 662, 494, 378, 184,
-               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN,
-               WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, MainMenu1->Handle());
+    CreateForm({.caption = kAppTitle,
+                .clientWidth = 662,
+                .clientHeight = 494,
+                .left = 378,
+                .top = 184,
+                .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN,
+                .exStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW,
+                .menu = MainMenu1->Handle()});
     MainMenu1->ReleaseToWindow();
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 
     CreateControls();
-    AdvAlertWindow1 = std::make_unique<ui::AlertWindow>();
+    AdvAlertWindow1 = std::make_unique<ui::AlertWindow>(ui::AlertWindow::Options{
+        .bodyTop = palette::AlertBodyTop,
+        .bodyBottom = palette::AlertBodyBottom,
+        .frame = palette::AlertFrame,
+        .stripTop = palette::AlertStripTop,
+        .stripBottom = palette::AlertFrame,
+    });
     RzSelectFolderDialog1 = std::make_unique<ui::FolderDialog>();
     AddTrayIcon();
     FormCreate();
@@ -74,70 +96,104 @@ void TForm1::CreateMenus() {
 }
 
 void TForm1::CreateControls() {
-    ImageList1 = std::make_unique<ui::ImageList>(MakeImageList());
-    stripPicture_ = std::make_unique<ui::Picture>(ui::Picture::FromJpegResource(IDR_STRIP));
-
-    RzPageControl1 = std::make_unique<ui::PageControl>(*this, ui::Bounds{0, 0, 665, 497}, ids::PageControl,
-                                                       L"Управление БД", 19, ids::TabSheet, kPageColor,
-                                                       kWindowColor);
+    using namespace ui;
+    ImageList1 = std::make_unique<ImageList>(MakeImageList());
+    stripPicture_ = std::make_unique<Picture>(Picture::FromJpegResource(IDR_STRIP));
+    RzPageControl1 = std::make_unique<PageControl>(*this, PageControl::Options{.bounds = {0, 0, 665, 497},
+                                                                                .id = ids::PageControl,
+                                                                                .tabCaption = L"Управление БД",
+                                                                                .tabHeight = 19,
+                                                                                .sheetId = ids::TabSheet,
+                                                                                .sheetColor = palette::Page,
+                                                                                .rowColor = palette::Window});
     TabSheet1 = &RzPageControl1->Sheet();
-    ui::Container& page = *TabSheet1;
+    Container& page = *TabSheet1;
 
-    RzBackground1 = std::make_unique<ui::PictureBackground>(page, ui::Bounds{0, 0, 105, 473}, *stripPicture_,
-                                                            kPageColor);
-    RzSeparator1 = std::make_unique<ui::Separator>(page, ui::Bounds{104, 0, 9, 473}, kSeparatorColor, true);
-    RzBackground2 = std::make_unique<ui::GradientBackground>(page, ui::Bounds{112, 0, 865, 473}, kGradientFrom,
-                                                             kGradientTo, false);
+    RzBackground1 = std::make_unique<PictureBackground>(
+        page,
+        PictureBackground::Options{.bounds = {0, 0, 105, 473}, .picture = *stripPicture_, .color = palette::Page});
+    RzSeparator1 = std::make_unique<Separator>(
+        page, Separator::Options{.bounds = {104, 0, 9, 473}, .color = palette::Separator, .vertical = true});
+    RzBackground2 = std::make_unique<GradientBackground>(
+        page, GradientBackground::Options{.bounds = {112, 0, 865, 473}, .from = palette::GradientFrom,
+                                          .to = palette::GradientTo, .vertical = false});
 
-    const ui::Edit::Options readOnly{true, 0, kEditColor};
-    SelectPath = std::make_unique<ui::TextButton>(page, ui::Bounds{512, 8, 97, 25}, ids::SelectPath, L"Выбрать БД",
-                                                  kButtonColor);
-    SelectPath->SetHandPointer(true);
+    SelectPath = std::make_unique<TextButton>(page, Styled({.bounds = {512, 8, 97, 25},
+                                                            .id = ids::SelectPath,
+                                                            .caption = L"Выбрать БД",
+                                                            .handPointer = true}));
     SelectPath->onClick = [this] { SelectPathClick(); };
-    PathToBD = std::make_unique<ui::Edit>(page, ui::Bounds{128, 8, 337, 21}, ids::PathToBD, readOnly);
-    bBlock = std::make_unique<ui::TextButton>(page, ui::Bounds{272, 360, 121, 25}, ids::bBlock, L"Заблокировать",
-                                              kButtonColor);
+    PathToBD = std::make_unique<Edit>(
+        page,
+        Edit::Options{.bounds = {128, 8, 337, 21}, .id = ids::PathToBD, .readOnly = true, .color = palette::Edit});
+    bBlock = std::make_unique<TextButton>(
+        page, Styled({.bounds = {272, 360, 121, 25}, .id = ids::bBlock, .caption = L"Заблокировать"}));
     bBlock->onClick = [this] { bBlockClick(); };
-    bArh = std::make_unique<ui::TextButton>(page, ui::Bounds{400, 360, 121, 25}, ids::bArh, L"Архивация",
-                                            kButtonColor);
+    bArh = std::make_unique<TextButton>(
+        page, Styled({.bounds = {400, 360, 121, 25}, .id = ids::bArh, .caption = L"Архивация"}));
     bArh->onClick = [this] { bArhClick(); };
-    bDeBlock = std::make_unique<ui::TextButton>(page, ui::Bounds{528, 360, 121, 25}, ids::bDeBlock,
-                                                L"Разблокировать", kButtonColor);
+    bDeBlock = std::make_unique<TextButton>(
+        page, Styled({.bounds = {528, 360, 121, 25}, .id = ids::bDeBlock, .caption = L"Разблокировать"}));
     bDeBlock->onClick = [this] { bDeBlockClick(); };
-    PathToArh = std::make_unique<ui::Edit>(page, ui::Bounds{128, 296, 345, 21}, ids::PathToArh, readOnly);
-    bArhTo = std::make_unique<ui::TextButton>(page, ui::Bounds{520, 296, 129, 25}, ids::bArhTo,
-                                              L"Архивировать в...", kButtonColor);
+    PathToArh = std::make_unique<Edit>(
+        page,
+        Edit::Options{.bounds = {128, 296, 345, 21}, .id = ids::PathToArh, .readOnly = true, .color = palette::Edit});
+    bArhTo = std::make_unique<TextButton>(
+        page, Styled({.bounds = {520, 296, 129, 25}, .id = ids::bArhTo, .caption = L"Архивировать в..."}));
     bArhTo->onClick = [this] { bArhToClick(); };
-    bLaunch = std::make_unique<ui::TextButton>(page, ui::Bounds{480, 328, 169, 25}, ids::bLaunch, L"Запустить БД",
-                                               kButtonColor);
+    bLaunch = std::make_unique<TextButton>(
+        page, Styled({.bounds = {480, 328, 169, 25}, .id = ids::bLaunch, .caption = L"Запустить БД"}));
     bLaunch->onClick = [this] { bLaunchClick(); };
-    RzComboBox1 = std::make_unique<ui::ComboBox>(page, ui::Bounds{128, 328, 345, 21}, ids::RzComboBox1,
-                                                 std::vector<std::wstring>{L"Режим платформы", L"Режим конфигуратора"},
-                                                 0, kEditColor);
+    RzComboBox1 = std::make_unique<ComboBox>(
+        page, ComboBox::Options{.bounds = {128, 328, 345, 21},
+                                .id = ids::RzComboBox1,
+                                .items = {L"Режим платформы", L"Режим конфигуратора"},
+                                .selected = 0,
+                                .color = palette::Edit});
     RzComboBox1->onChange = [this] { RzComboBox1Change(); };
-    RzBitBtn1 = std::make_unique<ui::ImageButton>(page, ui::Bounds{472, 8, 33, 25}, ids::RzBitBtn1, *ImageList1,
-                                                  kPictureGlass, kButtonColor, ids::GetImageIndex);
+    RzBitBtn1 = std::make_unique<ImageButton>(
+        page,
+        Styled({.bounds = {472, 8, 33, 25}, .id = ids::RzBitBtn1, .images = *ImageList1, .index = kPictureGlass}));
     RzBitBtn1->onClick = [this] { RzBitBtn1Click(); };
-    RzBitBtn2 = std::make_unique<ui::ImageButton>(page, ui::Bounds{480, 296, 33, 25}, ids::RzBitBtn2, *ImageList1,
-                                                  kPictureGlass, kButtonColor, ids::GetImageIndex);
+    RzBitBtn2 = std::make_unique<ImageButton>(
+        page,
+        Styled({.bounds = {480, 296, 33, 25}, .id = ids::RzBitBtn2, .images = *ImageList1, .index = kPictureGlass}));
     RzBitBtn2->onClick = [this] { RzBitBtn2Click(); };
-    RzMemo1 = std::make_unique<ui::Memo>(page, ui::Bounds{120, 392, 534, 76}, ids::RzMemo1, kWindowColor);
+    RzMemo1 = std::make_unique<Memo>(page, Memo::Options{.bounds = {120, 392, 534, 76},
+                                                         .id = ids::RzMemo1,
+                                                         .color = palette::Window,
+                                                         .frame = palette::MemoFrame,
+                                                         .hotLight = palette::MemoHotLight,
+                                                         .hotShadow = palette::MemoHotShadow,
+                                                         .hotInnerLight = palette::MemoHotInnerLight,
+                                                         .hotInnerShadow = palette::MemoHotInnerShadow});
 
-    RzGroupBox1 = std::make_unique<ui::GroupBox>(page, ui::Bounds{128, 40, 521, 249}, ids::RzGroupBox1,
-                                                 L"Информация о БД", kPageColor);
-    ui::Container& box = *RzGroupBox1;
-    StringGrid1 = std::make_unique<ui::StringGrid>(box, ui::Bounds{0, 80, 521, 169}, ids::StringGrid1, 3, 2, 171, 20,
-                                                   kWindowColor, kPageColor);
-    RzBitBtn4 = std::make_unique<ui::ImageButton>(box, ui::Bounds{480, 48, 33, 25}, ids::RzBitBtn4, *ImageList1,
-                                                  kPictureRefresh, kButtonColor, ids::GetImageIndex);
+    RzGroupBox1 = std::make_unique<GroupBox>(page, GroupBox::Options{.bounds = {128, 40, 521, 249},
+                                                                     .id = ids::RzGroupBox1,
+                                                                     .caption = L"Информация о БД",
+                                                                     .color = palette::Page});
+    Container& box = *RzGroupBox1;
+    StringGrid1 = std::make_unique<StringGrid>(box, StringGrid::Options{.bounds = {0, 80, 521, 169},
+                                                                        .id = ids::StringGrid1,
+                                                                        .cols = 3,
+                                                                        .rows = 2,
+                                                                        .colWidth = 171,
+                                                                        .rowHeight = 20,
+                                                                        .cellColor = palette::Window,
+                                                                        .fixedColor = palette::Page});
+    RzBitBtn4 = std::make_unique<ImageButton>(
+        box,
+        Styled({.bounds = {480, 48, 33, 25}, .id = ids::RzBitBtn4, .images = *ImageList1, .index = kPictureRefresh}));
     RzBitBtn4->onClick = [this] { RzBitBtn4Click(); };
-    RzLabel1 = std::make_unique<ui::Label>(box, 47, 24, ids::RzLabel1, L"Конфигурация:", kPageColor);
-    RzLabel2 = std::make_unique<ui::Label>(box, 128, 24, ids::RzLabel2, L"Неизвестно", kPageColor);
-    RzLabel3 = std::make_unique<ui::Label>(box, 8, 40, ids::RzLabel3, L"Версия конфигурации:", kPageColor);
-    RzLabel4 = std::make_unique<ui::Label>(box, 128, 40, ids::RzLabel4, L"Неизвестно", kPageColor);
+    RzLabel1 = std::make_unique<Label>(box, Styled({.at = {47, 24}, .id = ids::RzLabel1, .caption = L"Конфигурация:"}));
+    RzLabel2 = std::make_unique<Label>(box, Styled({.at = {128, 24}, .id = ids::RzLabel2, .caption = L"Неизвестно"}));
+    RzLabel3 =
+        std::make_unique<Label>(box, Styled({.at = {8, 40}, .id = ids::RzLabel3, .caption = L"Версия конфигурации:"}));
+    RzLabel4 = std::make_unique<Label>(box, Styled({.at = {128, 40}, .id = ids::RzLabel4, .caption = L"Неизвестно"}));
 
-    RzBitBtn3 = std::make_unique<ui::ImageButton>(page, ui::Bounds{616, 8, 33, 25}, ids::RzBitBtn3, *ImageList1,
-                                                  kPictureRedLamp, kButtonColor, ids::GetImageIndex);
+    RzBitBtn3 = std::make_unique<ImageButton>(
+        page,
+        Styled({.bounds = {616, 8, 33, 25}, .id = ids::RzBitBtn3, .images = *ImageList1, .index = kPictureRedLamp}));
     RzBitBtn3->onClick = [this] { RzBitBtn3Click(); };
 
     bBlock->SetEnabled(false);
@@ -147,7 +203,13 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::AddTrayIcon() {
-    StTrayIcon1 = std::make_unique<ui::TrayIcon>(Handle(), ids::TrayCallback, ids::TrayIconId, icon_.get(), L"1");
+    StTrayIcon1 = std::make_unique<ui::TrayIcon>(ui::TrayIcon::Options{
+        .owner = Handle(),
+        .callbackMessage = ids::TrayCallback,
+        .id = ids::TrayIconId,
+        .icon = icon_.get(),
+        .tip = L"1",
+    });
     StTrayIcon1->onDoubleClick = [this] { Restore(); };
     StTrayIcon1->onRightButton = [this] { OnTrayRightButton(); };
     if (!StTrayIcon1->Add()) throw ui::Exception(L"Error adding tray icon");

@@ -53,7 +53,7 @@ public:
     void ShowAndBringToFront();
     void Restore();
 
-    // Handlers. Those of the client operations live in ops/, the connection's in com/.
+    // Handlers: those of the buttons that run an operation live beside this file, one file a group.
     void FormCreate();
     void N5Click();
     void N1Click();

@@ -1,27 +1,42 @@
 #include "Unit2.h"
 
 #include "ControlIds.h"
+#include "Palette.h"
 #include "Unit1.h"
 #include "ui/Modal.h"
 
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2() {
+    using namespace ui;
     Form2 = this;
-    CreateForm(L"Авторизация", 309, 103, 423, 232, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-               WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, nullptr);
+    CreateForm({.caption = L"Авторизация",
+                .clientWidth = 309,
+                .clientHeight = 103,
+                .left = 423,
+                .top = 232,
+                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+                .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT});
     ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Form1 ? Form1->Handle() : nullptr));
 
-    const COLORREF labelColor = ui::Rgb(0xFFDB01);
-    RzBackground1 = std::make_unique<ui::GradientBackground>(*this, ui::Bounds{0, 0, 313, 105}, ui::Rgb(0xFFDB01),
-                                                             ui::Rgb(0xFAA11F), true);
-    Label1 = std::make_unique<ui::Label>(*this, 8, 16, ids::Label1, L"Пользователь: ", labelColor);
-    Label2 = std::make_unique<ui::Label>(*this, 8, 48, ids::Label2, L"Пароль: ", labelColor);
-    UserName = std::make_unique<ui::Edit>(*this, ui::Bounds{88, 8, 217, 21}, ids::UserName, ui::Edit::Options{});
-    Pswrd = std::make_unique<ui::Edit>(*this, ui::Bounds{88, 40, 217, 21}, ids::Pswrd,
-                                       ui::Edit::Options{false, L'*', RGB(255, 255, 255)});
-    bConfimUsPwd = std::make_unique<ui::PushButton>(*this, ui::Bounds{232, 72, 75, 25}, ids::bConfimUsPwd,
-                                                    L"Продолжить", true);
+    RzBackground1 = std::make_unique<GradientBackground>(
+        *this, GradientBackground::Options{.bounds = {0, 0, 313, 105}, .from = palette::GradientFrom,
+                                           .to = palette::GradientTo, .vertical = true});
+    Label1 = std::make_unique<Label>(*this, Label::Options{.at = {8, 16},
+                                                           .id = ids::Label1,
+                                                           .caption = L"Пользователь: ",
+                                                           .background = palette::Page});
+    Label2 = std::make_unique<Label>(
+        *this, Label::Options{.at = {8, 48}, .id = ids::Label2, .caption = L"Пароль: ", .background = palette::Page});
+    UserName = std::make_unique<Edit>(*this, Edit::Options{.bounds = {88, 8, 217, 21}, .id = ids::UserName});
+    Pswrd = std::make_unique<Edit>(*this, Edit::Options{.bounds = {88, 40, 217, 21},
+                                                        .id = ids::Pswrd,
+                                                        .passwordChar = L'*',
+                                                        .color = palette::Edit});
+    bConfimUsPwd = std::make_unique<PushButton>(*this, PushButton::Options{.bounds = {232, 72, 75, 25},
+                                                                           .id = ids::bConfimUsPwd,
+                                                                           .caption = L"Продолжить",
+                                                                           .isDefault = true});
     bConfimUsPwd->onClick = [this] { bConfimUsPwdClick(); };
 }
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "DateTimeText.h"
+#include "ClientSettings.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "ops/Settings.h"
+#include "client/DateTimeText.h"
 #include "ui/Application.h"
 #include "ui/Com.h"
 #include "ui/Error.h"

@@ -9,9 +9,10 @@
 #include "Measure.h"
 #include "ScratchBase.h"
 #include "Tool.h"
-#include "com/Automation.h"
-#include "com/Connection.h"
-#include "com/ConnectionString.h"
+#include "automation/Automation.h"
+#include "app/WindowReport.h"
+#include "automation/ConnectionString.h"
+#include "ops/Connection.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ int wmain() {
     BDFolder = base.Folder();
     UsrName = kUser;
     UsrPwd = kPassword;
-    Connection = ConnectBD(ConnectionString(BDFolder, UsrName, UsrPwd));
+    WindowReport window;
+    Connection = ConnectBD(ConnectionString(BDFolder, UsrName, UsrPwd), window);
     if (!IsConnected) {
         Note("sessions: no connection; is the stand-in connector registered?");
         return 1;
@@ -104,7 +106,7 @@ int wmain() {
         {
             const ui::Variant list = sessionList();
             const double start = Now();
-            FillUsersGrid(list);
+            FillUsersGrid(list, Connection, window);
             ::UpdateWindow(grid);
             if (run) ours.push_back(Now() - start);
             if (tool.Form().StringGrid1->RowCount() != sessions + 1) Note("sessions: the grid has a wrong row count");

@@ -12,7 +12,8 @@
 #include "Resources.h"
 #include "ScratchBase.h"
 #include "Tool.h"
-#include "ops/Settings.h"
+#include "app/ClientSettings.h"
+#include "client/Settings.h"
 #include "ui/Application.h"
 
 namespace {

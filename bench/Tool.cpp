@@ -1,7 +1,7 @@
 #include "Tool.h"
 
 #include "Measure.h"
-#include "app/DateTimeText.h"
+#include "client/DateTimeText.h"
 #include "ui/Application.h"
 
 namespace bench {

@@ -1,25 +1,32 @@
 #include "ClientRun.h"
 
-#include "Runner.h"
-#include "Settings.h"
-#include "app/Journal.h"
-#include "app/Unit1.h"
-#include "ui/Error.h"
+#include "client/Runner.h"
 
-void RunClientAndWait(const std::wstring& params, const std::wstring& folder, const std::wstring& failureAlert) {
+namespace {
+
+void ShowFailure(ClientReport& report, const std::wstring& reason, const std::wstring& failureAlert) {
+    report.ShowWindow();
+    if (!failureAlert.empty()) report.Alert(failureAlert);
+    report.Journal(L" " + reason);
+}
+
+} // namespace
+
+void RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
+                      ClientReport& report, const std::wstring& failureAlert) {
     DWORD error = 0;
-    if (ExecAndWait(ClientExe, params, SW_SHOWNORMAL, &folder, &error)) return;
-    ReportRunFailure(L"Не удалось запустить клиент 1С:Предприятия \"" + ClientExe + L"\": " + StartErrorText(error),
-                     failureAlert);
+    if (ExecAndWait(client.clientExe, params, SW_SHOWNORMAL, &folder, &error)) return;
+    const std::wstring reason =
+        L"Не удалось запустить клиент 1С:Предприятия \"" + client.clientExe + L"\": " + StartErrorText(error);
+    ShowFailure(report, reason, failureAlert);
+    throw ClientStartError(reason, error);
 }
 
-void StartClient(const std::wstring& params, const std::wstring& folder) {
-    ExecNoWait(ClientExe, params, SW_SHOWNORMAL, &folder);
+void StartClient(const ClientSetup& client, const std::wstring& params, const std::wstring& folder) {
+    ExecNoWait(client.clientExe, params, SW_SHOWNORMAL, &folder);
 }
 
-void ReportRunFailure(const std::wstring& reason, const std::wstring& failureAlert) {
-    Form1->ShowAndBringToFront();
-    if (!failureAlert.empty()) ShowAlert(failureAlert);
-    AddJournal(L" " + reason);
+void ReportFailure(ClientReport& report, const std::wstring& reason, const std::wstring& failureAlert) {
+    ShowFailure(report, reason, failureAlert);
     throw ui::Exception(reason);
 }

@@ -1,58 +1,57 @@
-// Locking the infobase against the users' sessions, and lifting the lock.
-#include "ClientArgs.h"
-#include "ClientRun.h"
-#include "Settings.h"
-#include "app/FileExistsIn.h"
-#include "app/Journal.h"
-#include "app/Pause.h"
-#include "app/Unit1.h"
+#include "LockUnlock.h"
+
+#include "client/ClientArgs.h"
+#include "client/FileExistsIn.h"
+
+namespace {
+
+// What the user reads of a lock or an unlock.
+struct Road {
+    bool locks;               // the marker should be there afterwards
+    const wchar_t* running;   // alert while the client runs
+    const wchar_t* startLine; // journal
+    const wchar_t* done;      // alert, and the journal line behind a blank
+    const wchar_t* notDone;   // alert
+    const wchar_t* notDoneLine;
+};
+
+constexpr Road kLock{true, L"Выполняется блокировка БД", L" Начало выполнения блокировки БД...",
+                     L"Блокировка БД завершена", L"Блокировка БД не выполнена",
+                     L" Блокировка БД не выполнена: файл 1Cv8.CDN не появился"};
+constexpr Road kUnlock{false, L"Выполняется разблокировка БД", L" Начало выполнения разблокировки БД...",
+                       L"Разблокировка БД завершена", L"Разблокировка БД не выполнена",
+                       L" Разблокировка БД не выполнена: файл 1Cv8.CDN остался"};
 
 // The lock is the configuration's own handler, not the platform's: whether it took is told by
-// the marker file alone, so the outcome is read from it rather than assumed. Every value is taken
-// once, at the click: a handler run inside the pause may choose another base, whose state the
-// buttons then show.
-
-void TForm1::bBlockClick() {
-    const std::wstring folder = BDFolder;
-    const std::wstring args = LockArgs(folder, UsrName, UsrPwd);
-    Hide();
-    ShowAlert(L"Выполняется блокировка БД");
-    AddJournal(L" Начало выполнения блокировки БД...");
-    Pause(2000);
-    RunClientAndWait(args, folder, L"Блокировка БД не выполнена");
-    ShowAndBringToFront();
-    if (!FileExistsIn(folder, L"1Cv8.CDN")) {
-        ShowAlert(L"Блокировка БД не выполнена");
-        AddJournal(L" Блокировка БД не выполнена: файл 1Cv8.CDN не появился");
-        return;
+// the marker file alone, so the outcome is read from it rather than assumed.
+bool Run(const ClientSetup& client, const Login& login, const std::wstring& args, const Road& road,
+         ClientReport& report) {
+    report.HideWindow();
+    report.Alert(road.running);
+    report.Journal(road.startLine);
+    report.Pause(2000);
+    RunClientAndWait(client, args, login.folder, report, road.notDone);
+    report.ShowWindow();
+    if (FileExistsIn(login.folder, L"1Cv8.CDN") != road.locks) {
+        report.Alert(road.notDone);
+        report.Journal(road.notDoneLine);
+        return false;
     }
-    ShowAlert(L"Блокировка БД завершена");
-    if (folder == BDFolder) {
-        bDeBlock->SetEnabled(true);
-        bBlock->SetEnabled(false);
-    }
-    AddJournal(L" Блокировка БД завершена");
+    report.Alert(road.done);
+    report.LockChanged(login.folder, road.locks);
+    report.Journal(std::wstring(L" ") + road.done);
+    return true;
 }
 
-void TForm1::bDeBlockClick() {
-    const std::wstring folder = BDFolder;
-    const std::wstring args = UnlockArgs(PermissionCode, folder, UsrName, UsrPwd);
-    StartClient(args, folder);
-    Hide();
-    ShowAlert(L"Выполняется разблокировка БД");
-    AddJournal(L" Начало выполнения разблокировки БД...");
-    Pause(2000);
-    RunClientAndWait(args, folder, L"Разблокировка БД не выполнена");
-    ShowAndBringToFront();
-    if (FileExistsIn(folder, L"1Cv8.CDN")) {
-        ShowAlert(L"Разблокировка БД не выполнена");
-        AddJournal(L" Разблокировка БД не выполнена: файл 1Cv8.CDN остался");
-        return;
-    }
-    ShowAlert(L"Разблокировка БД завершена");
-    if (folder == BDFolder) {
-        bDeBlock->SetEnabled(false);
-        bBlock->SetEnabled(true);
-    }
-    AddJournal(L" Разблокировка БД завершена");
+} // namespace
+
+bool LockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
+    return Run(client, login, LockArgs(login.folder, login.user, login.password), kLock, report);
+}
+
+bool UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
+    const std::wstring args = UnlockArgs(client.permissionCode, login.folder, login.user, login.password);
+    // The first of the unlock's two runs goes on by itself beside the rest.
+    StartClient(client, args, login.folder);
+    return Run(client, login, args, kUnlock, report);
 }

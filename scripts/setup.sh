@@ -33,26 +33,42 @@ fi
 
 toolchain="$here/cmake/mingw-i686.cmake"
 
+# A scratch folder for one build, removed whether the build succeeds or not.
+work=""
+trap '[ -n "$work" ] && rm -rf "$work"' EXIT
+shopt -s nullglob
+
 # libjpeg-turbo: Debian ships no mingw build, so cross-build its own source.
 if [ ! -f "$prefix/lib/libjpeg.a" ]; then
-  src_list=/etc/apt/sources.list.d/bdadmin-deb-src.sources
-  if [ ! -f "$src_list" ]; then
-    base=$(ls /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v bdadmin | head -n1 || true)
-    if [ -n "$base" ]; then
-      sed 's/^Types: *deb$/Types: deb-src/' "$base" | as_root tee "$src_list" >/dev/null
+  ours=(/etc/apt/sources.list.d/bdadmin-deb-src.*)
+  if [ ${#ours[@]} -eq 0 ]; then
+    # The source entry is derived from the machine's own, so no host is named here.
+    others=()
+    for f in /etc/apt/sources.list.d/*.sources; do [[ $f == */bdadmin-* ]] || others+=("$f"); done
+    if [ ${#others[@]} -gt 0 ]; then
+      sed 's/^Types: *deb$/Types: deb-src/' "${others[0]}" | as_root tee /etc/apt/sources.list.d/bdadmin-deb-src.sources >/dev/null
     else
       grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | as_root tee /etc/apt/sources.list.d/bdadmin-deb-src.list >/dev/null
     fi
     as_root apt-get update -qq
   fi
   work=$(mktemp -d)
-  (cd "$work" && apt-get source -qq libjpeg-turbo >/dev/null 2>&1)
-  srcdir=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
-  cmake -S "$srcdir" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  if ! (cd "$work" && apt-get source -qq libjpeg-turbo >"$work/source.log" 2>&1); then
+    echo "setup: apt-get source libjpeg-turbo failed:" >&2
+    cat "$work/source.log" >&2
+    exit 1
+  fi
+  sources=("$work"/libjpeg-turbo-*/)
+  if [ ${#sources[@]} -eq 0 ]; then
+    echo "setup: apt-get source left no libjpeg-turbo folder in $work" >&2
+    exit 1
+  fi
+  cmake -S "${sources[0]%/}" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF >/dev/null
   cmake --build "$work/build" --target install >/dev/null
   rm -rf "$work"
+  work=""
 fi
 
 # GoogleTest, built with the same toolchain.
@@ -63,4 +79,5 @@ if [ ! -f "$prefix/lib/libgtest.a" ]; then
     -Dgtest_disable_pthreads=OFF -DBUILD_GMOCK=ON >/dev/null
   cmake --build "$work" --target install >/dev/null
   rm -rf "$work"
+  work=""
 fi

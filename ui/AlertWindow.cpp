@@ -1,5 +1,6 @@
 #include "Components.h"
 #include "Application.h"
+#include "Paint.h"
 #include "WorkArea.h"
 
 #include <algorithm>
@@ -14,22 +15,6 @@ constexpr int kCloseSize = 9;
 constexpr int kRightInset = 2;        // from the work area's right edge
 constexpr BYTE kAlpha = 180, kHoverAlpha = 255;
 
-void VerticalGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
-    TRIVERTEX v[2] = {
-        {r.left, r.top, static_cast<COLOR16>(GetRValue(top) << 8), static_cast<COLOR16>(GetGValue(top) << 8),
-         static_cast<COLOR16>(GetBValue(top) << 8), 0},
-        {r.right, r.bottom, static_cast<COLOR16>(GetRValue(bottom) << 8),
-         static_cast<COLOR16>(GetGValue(bottom) << 8), static_cast<COLOR16>(GetBValue(bottom) << 8), 0},
-    };
-    GRADIENT_RECT g{0, 1};
-    ::GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_V);
-}
-
-void FillSolid(HDC dc, const RECT& r, COLORREF color) {
-    UniqueBrush brush(::CreateSolidBrush(color));
-    ::FillRect(dc, &r, brush.get());
-}
-
 // The cross is small; its press area is a little larger.
 bool InCloseArea(RECT box, POINT p) {
     ::InflateRect(&box, App().Scale(2), App().Scale(2));
@@ -38,7 +23,7 @@ bool InCloseArea(RECT box, POINT p) {
 
 } // namespace
 
-AlertWindow::AlertWindow() {
+AlertWindow::AlertWindow(const Options& options) : look_(options) {
     auto& app = App();
     CreateOwn(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED, WS_POPUP, L"",
               Bounds{0, 0, app.Scale(kWidth), app.Scale(kHeight)}, nullptr, nullptr, true);
@@ -114,10 +99,10 @@ void AlertWindow::RememberPlace() {
 
 void AlertWindow::Paint(HDC dc, const RECT& client) const {
     auto& app = App();
-    const COLORREF frame = Rgb(0x002D96);
-    VerticalGradient(dc, client, Rgb(0xFAA11F), Rgb(0xFFDB01));
+    const COLORREF frame = look_.frame;
+    FillGradient(dc, client, look_.bodyTop, look_.bodyBottom, true);
     RECT strip{client.left, client.top, client.right, client.top + app.Scale(kStrip)};
-    VerticalGradient(dc, strip, Rgb(0x5987D6), frame);
+    FillGradient(dc, strip, look_.stripTop, look_.stripBottom, true);
 
     // Nine grip dots, centred, each a light pixel pair over a dark shadow.
     int dot = std::max(1, app.Scale(2)), step = app.Scale(4);

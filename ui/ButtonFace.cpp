@@ -34,7 +34,7 @@ RECT DrawButtonFace(const DRAWITEMSTRUCT& di, COLORREF color) {
     return content;
 }
 
-void DrawEngravedText(HDC dc, const RECT& r, const std::wstring& text, COLORREF face, bool enabled) {
+void DrawEngravedText(HDC dc, const RECT& r, const std::wstring& text, COLORREF face, COLORREF dark, bool enabled) {
     SelectObjectScope font(dc, App().Font());
     int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -43,11 +43,9 @@ void DrawEngravedText(HDC dc, const RECT& r, const std::wstring& text, COLORREF 
     ::SetTextColor(dc, enabled ? Lighter(face, 85) : RGB(255, 255, 255));
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shifted, format);
     RECT place = r;
-    ::SetTextColor(dc, enabled ? RGB(0x4A, 0x3C, 0x1C) : Darker(face, 38));
+    ::SetTextColor(dc, enabled ? dark : Darker(face, 38));
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format);
     ::SetBkMode(dc, oldMode);
 }
-
-UINT AsSingleClick(UINT msg) { return msg == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : msg; }
 
 } // namespace ui

@@ -7,9 +7,7 @@ namespace ui {
 
 // Paints the face and the focus rectangle; returns the content area (shifted while pressed).
 RECT DrawButtonFace(const DRAWITEMSTRUCT& di, COLORREF color);
-// A caption drawn engraved: a light copy one pixel down-right under the dark text.
-void DrawEngravedText(HDC dc, const RECT& r, const std::wstring& text, COLORREF face, bool enabled);
-// Owner-drawn buttons turn a quick second click into BN_DOUBLECLICKED; a press is a press.
-UINT AsSingleClick(UINT msg);
+// A caption drawn engraved: a light copy one pixel down-right under the text in its dark colour.
+void DrawEngravedText(HDC dc, const RECT& r, const std::wstring& text, COLORREF face, COLORREF dark, bool enabled);
 
 } // namespace ui

@@ -27,7 +27,6 @@ public:
         I* old = std::exchange(p_, p);
         if (old) old->Release();
     }
-    I* detach() noexcept { return std::exchange(p_, nullptr); }
     // Releases what is held, then hands out the slot for an API that returns a new reference.
     I** put() noexcept { reset(); return &p_; }
     void** put_void() noexcept { return reinterpret_cast<void**>(put()); }
@@ -84,7 +83,6 @@ public:
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
     ~ComApartment() { if (SUCCEEDED(hr_)) ::CoUninitialize(); }
-    HRESULT result() const noexcept { return hr_; }
 
 private:
     HRESULT hr_;

@@ -33,7 +33,6 @@ public:
     ImageList(int width, int height);
     // Adds a 32-bit picture with straight (not premultiplied) alpha; returns its index.
     int Add(HBITMAP bitmap);
-    int Count() const;
     HIMAGELIST Handle() const noexcept { return list_.get(); }
     void Draw(HDC dc, int index, int x, int y) const;
     // The picture in grey, for a disabled control.
@@ -77,7 +76,14 @@ private:
 // Notification-area icon; its mouse messages come to the owner as callbackMessage.
 class TrayIcon {
 public:
-    TrayIcon(HWND owner, UINT callbackMessage, UINT id, HICON icon, const std::wstring& tip);
+    struct Options {
+        HWND owner = nullptr;
+        UINT callbackMessage = 0; // lParam carries the mouse message
+        UINT id = 0;
+        HICON icon = nullptr;
+        std::wstring tip;
+    };
+    explicit TrayIcon(const Options& options);
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
     ~TrayIcon();
@@ -105,7 +111,12 @@ private:
 // translucent (opaque under the mouse), draggable by its top strip, closed only by the user.
 class AlertWindow : public Window {
 public:
-    AlertWindow();
+    struct Options {
+        COLORREF bodyTop = 0, bodyBottom = 0;   // the body's vertical gradient
+        COLORREF frame = 0;                     // frame line, grip dots' shadow, the close cross
+        COLORREF stripTop = 0, stripBottom = 0; // the drag strip's gradient
+    };
+    explicit AlertWindow(const Options& options);
     // Replaces the message; shows the popup if hidden, keeps its place if shown.
     void ShowText(const std::wstring& text);
     const std::wstring& Message() const noexcept { return text_; }
@@ -121,14 +132,13 @@ private:
     void EndHoverIfLeft();
     void RememberPlace();
 
+    Options look_;
     std::wstring text_;
     bool moved_ = false;
     POINT place_{};
     bool hover_ = false;
     bool closePressed_ = false;
 };
-
-using UniqueIdList = Unique<NullTraits<PIDLIST_ABSOLUTE, &::CoTaskMemFree>>;
 
 // The folder dialog of the main window: remembers the last confirmed folder for the run.
 class FolderDialog {

@@ -17,11 +17,6 @@ RECT GraphicControl::DeviceRect() const {
     return RECT{x, y, x + app.Scale(bounds_.w), y + app.Scale(bounds_.h)};
 }
 
-void GraphicControl::Invalidate() {
-    RECT r = DeviceRect();
-    ::InvalidateRect(parent_.Handle(), &r, FALSE);
-}
-
 void Container::SetColor(COLORREF color) {
     color_ = color;
     brush_.reset(::CreateSolidBrush(color));

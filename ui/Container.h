@@ -16,16 +16,12 @@ public:
     GraphicControl& operator=(const GraphicControl&) = delete;
     virtual ~GraphicControl();
 
-    const Bounds& GetBounds() const noexcept { return bounds_; }
     // The area in the container's device pixels.
     RECT DeviceRect() const;
-    void Invalidate();
     virtual void Paint(HDC dc, const RECT& area) = 0;
 
 protected:
     GraphicControl(Container& parent, const Bounds& b);
-    void SetBoundsNoPaint(const Bounds& b) { bounds_ = b; }
-    Container& Parent() const noexcept { return parent_; }
 
 private:
     Container& parent_;
@@ -36,7 +32,6 @@ class Container : public Window {
 public:
     void SetColor(COLORREF color);
     COLORREF Color() const noexcept { return color_; }
-    HBRUSH ColorBrush() const noexcept { return brush_.get(); }
 
 protected:
     Container() = default;

@@ -20,17 +20,37 @@ std::wstring ErrorBoxText(const std::wstring& message) {
     return message;
 }
 
-std::wstring SystemErrorText(DWORD code) {
+namespace {
+
+std::wstring FormatSystemMessage(DWORD code) {
     wchar_t* buffer = nullptr;
     DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                    FORMAT_MESSAGE_IGNORE_INSERTS,
                                nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = n ? std::wstring(buffer, n) : std::wstring();
     ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
-        text.pop_back();
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::wstring SystemMessage(DWORD code) {
+    std::wstring text = FormatSystemMessage(code);
+    // Not every system formats a Win32 error wrapped in an HRESULT; its bare code it knows.
+    const auto hr = static_cast<HRESULT>(code);
+    if (text.empty() && FAILED(hr) && HRESULT_FACILITY(hr) == FACILITY_WIN32)
+        text = FormatSystemMessage(HRESULT_CODE(hr));
+    return text;
+}
+
+std::wstring SystemErrorText(DWORD code) {
+    std::wstring text = SystemMessage(code);
+    while (!text.empty() && (text.back() == L'.' || text.back() == L' ')) text.pop_back();
     return text.empty() ? L"Ошибка " + std::to_wstring(code) : text;
 }
+
+void ThrowLastError(const std::wstring& what) { throw SystemError(::GetLastError(), what); }
 
 std::wstring CurrentExceptionMessage() {
     try {

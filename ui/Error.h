@@ -30,9 +30,28 @@ private:
 // The error box's message: a full stop is added when the last character's code is above '.'.
 std::wstring ErrorBoxText(const std::wstring& message);
 
-// The system's text for an error code, without the trailing line break; "Ошибка %d" when
-// the system has none.
+// The system's own text for a code (a Win32 error, or an HRESULT; one of FACILITY_WIN32 also by
+// its bare code), trailing line breaks and blanks cut; empty when the system has none.
+std::wstring SystemMessage(DWORD code);
+
+// For a message: the system's text without its full stop; "Ошибка %d" when it has none.
 std::wstring SystemErrorText(DWORD code);
+
+// A failed system call: what was being done, the system's text, and the code kept.
+class SystemError : public Exception {
+public:
+    SystemError(DWORD code, const std::wstring& what) : Exception(what + L": " + SystemErrorText(code)), code_(code) {}
+    DWORD Code() const noexcept { return code_; }
+
+private:
+    DWORD code_;
+};
+
+// Raise SystemError for GetLastError() after a call that failed, or for a failed HRESULT.
+[[noreturn]] void ThrowLastError(const std::wstring& what);
+inline void ThrowIfFailed(HRESULT hr, const std::wstring& what) {
+    if (FAILED(hr)) throw SystemError(static_cast<DWORD>(hr), what);
+}
 
 // The message of whatever is being handled in a catch block.
 std::wstring CurrentExceptionMessage();

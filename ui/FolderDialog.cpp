@@ -2,41 +2,31 @@
 #include "Com.h"
 #include "Error.h"
 
-#include <memory>
 #include <shlobj.h>
 
 namespace ui {
 namespace {
 
-struct CoTaskMemDeleter {
-    void operator()(void* p) const noexcept { ::CoTaskMemFree(p); }
-};
-using CoTaskString = std::unique_ptr<wchar_t, CoTaskMemDeleter>;
-
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 std::wstring DesktopPath() {
-    wchar_t* raw = nullptr;
-    HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &raw);
-    CoTaskString path(raw);
+    UniqueCoTaskString path;
+    HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, path.put());
     return SUCCEEDED(hr) && path ? FolderDialog::NormalizePath(path.get()) : std::wstring();
 }
 
 ComPtr<IShellItem> DesktopItem() {
     ComPtr<IShellItem> item;
-    PIDLIST_ABSOLUTE raw = nullptr;
-    if (SUCCEEDED(::SHGetKnownFolderIDList(FOLDERID_Desktop, 0, nullptr, &raw))) {
-        std::unique_ptr<ITEMIDLIST, CoTaskMemDeleter> pidl(raw);
+    UniqueIdList pidl;
+    if (SUCCEEDED(::SHGetKnownFolderIDList(FOLDERID_Desktop, 0, nullptr, pidl.put())))
         ::SHCreateItemFromIDList(pidl.get(), IID_PPV_ARGS(item.put()));
-    }
     return item;
 }
 
 // Empty for a place without a file-system path (a computer, a printer folder...).
 std::wstring FileSystemPath(IShellItem* item) {
-    wchar_t* raw = nullptr;
-    HRESULT hr = item->GetDisplayName(SIGDN_FILESYSPATH, &raw);
-    CoTaskString path(raw);
+    UniqueCoTaskString path;
+    HRESULT hr = item->GetDisplayName(SIGDN_FILESYSPATH, path.put());
     return SUCCEEDED(hr) && path ? FolderDialog::NormalizePath(path.get()) : std::wstring();
 }
 
@@ -44,9 +34,8 @@ std::wstring FileSystemPath(IShellItem* item) {
 // start folder of the next dialog (that dialog then ignores OK); parsing the item's name again
 // gives a complete one, for places without a file-system path as well.
 UniqueIdList ParsedIdList(IShellItem* item) {
-    wchar_t* raw = nullptr;
-    HRESULT hr = item->GetDisplayName(SIGDN_DESKTOPABSOLUTEPARSING, &raw);
-    CoTaskString name(raw);
+    UniqueCoTaskString name;
+    HRESULT hr = item->GetDisplayName(SIGDN_DESKTOPABSOLUTEPARSING, name.put());
     PIDLIST_ABSOLUTE id = nullptr;
     if (SUCCEEDED(hr) && name && SUCCEEDED(::SHParseDisplayName(name.get(), nullptr, &id, 0, nullptr))) {
         return UniqueIdList(id);
@@ -68,7 +57,7 @@ std::wstring FolderDialog::NormalizePath(std::wstring path) {
 bool FolderDialog::Execute(HWND owner) {
     ComPtr<IFileOpenDialog> dialog;
     HRESULT hr = ::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.put()));
-    if (FAILED(hr)) throw Exception(L"Cannot open the folder dialog");
+    ThrowIfFailed(hr, L"Cannot open the folder dialog");
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     // No FOS_FORCEFILESYSTEM: a place without a path can be chosen and is reported as empty text.
@@ -82,7 +71,7 @@ bool FolderDialog::Execute(HWND owner) {
 
     hr = dialog->Show(owner);
     if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return false;
-    if (FAILED(hr)) throw Exception(L"The folder dialog failed");
+    ThrowIfFailed(hr, L"The folder dialog failed");
     ComPtr<IShellItem> chosen;
     if (FAILED(dialog->GetResult(chosen.put())) || !chosen) return false;
     if (UniqueIdList id = ParsedIdList(chosen.get())) folderId_ = std::move(id);

@@ -14,16 +14,15 @@ bool IsPushButton(HWND hwnd) {
 
 } // namespace
 
-void Form::CreateForm(const std::wstring& caption, int clientW, int clientH, int left, int top, DWORD style,
-                      DWORD exStyle, HMENU menu) {
+void Form::CreateForm(const Options& o) {
     auto& app = App();
-    RECT r{0, 0, app.Scale(clientW), app.Scale(clientH)};
-    ::AdjustWindowRectEx(&r, style, menu != nullptr, exStyle);
-    ::OffsetRect(&r, app.Scale(left) - r.left, app.Scale(top) - r.top);
+    RECT r{0, 0, app.Scale(o.clientWidth), app.Scale(o.clientHeight)};
+    ::AdjustWindowRectEx(&r, o.style, o.menu != nullptr, o.exStyle);
+    ::OffsetRect(&r, app.Scale(o.left) - r.left, app.Scale(o.top) - r.top);
     // The designed place, scaled, may put the close box off a small screen at a large text size.
     r = InsideWorkArea(r);
-    CreateOwn(exStyle, style, caption, Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top}, nullptr, menu,
-              true);
+    CreateOwn(o.exStyle, o.style, o.caption, Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top}, nullptr,
+              o.menu, true);
     EnableDialogKeys();
 }
 

@@ -3,8 +3,8 @@
 
 namespace ui {
 
-GradientBackground::GradientBackground(Container& parent, const Bounds& b, COLORREF from, COLORREF to, bool vertical)
-    : GraphicControl(parent, b), from_(from), to_(to), vertical_(vertical) {}
+GradientBackground::GradientBackground(Container& parent, const Options& o)
+    : GraphicControl(parent, o.bounds), from_(o.from), to_(o.to), vertical_(o.vertical) {}
 
 void GradientBackground::Paint(HDC dc, const RECT& area) { FillGradient(dc, area, from_, to_, vertical_); }
 

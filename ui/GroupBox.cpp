@@ -3,11 +3,10 @@
 
 namespace ui {
 
-GroupBox::GroupBox(Container& parent, const Bounds& b, int id, const std::wstring& caption, COLORREF color)
-    : caption_(caption) {
-    SetColor(color);
-    CreateChild(parent.Handle(), b, id);
-    SetText(caption);
+GroupBox::GroupBox(Container& parent, const Options& o) : caption_(o.caption) {
+    SetColor(o.color);
+    CreateChild(parent.Handle(), o.bounds, o.id);
+    SetText(o.caption);
 }
 
 void GroupBox::PaintBackground(HDC dc, const RECT& client) {

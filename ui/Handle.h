@@ -2,6 +2,8 @@
 // RAII owners for every handle kind the program touches. Copies are deleted.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
+#include <shtypes.h>
 #include <utility>
 
 namespace ui {
@@ -56,17 +58,18 @@ inline void DeleteGdi(HGDIOBJ h) noexcept { ::DeleteObject(h); }
 using UniqueHandle = Unique<NullTraits<HANDLE, &::CloseHandle>>;
 using UniqueFile = Unique<FileTraits>;
 using UniqueFind = Unique<FindTraits>;
-using UniqueFont = Unique<NullTraits<HFONT, &DeleteGdi>>;
 using UniqueBrush = Unique<NullTraits<HBRUSH, &DeleteGdi>>;
 using UniquePen = Unique<NullTraits<HPEN, &DeleteGdi>>;
 using UniqueBitmap = Unique<NullTraits<HBITMAP, &DeleteGdi>>;
-using UniqueRgn = Unique<NullTraits<HRGN, &DeleteGdi>>;
 using UniqueDC = Unique<NullTraits<HDC, &::DeleteDC>>;
 using UniqueMenu = Unique<NullTraits<HMENU, &::DestroyMenu>>;
 using UniqueIcon = Unique<NullTraits<HICON, &::DestroyIcon>>;
 using UniqueHwnd = Unique<NullTraits<HWND, &::DestroyWindow>>;
 using UniqueModule = Unique<NullTraits<HMODULE, &::FreeLibrary>>;
 using UniqueImageList = Unique<NullTraits<HIMAGELIST, &::ImageList_Destroy>>;
+// What the shell and COM hand out from CoTaskMemAlloc: texts and item ID lists.
+using UniqueCoTaskString = Unique<NullTraits<wchar_t*, &::CoTaskMemFree>>;
+using UniqueIdList = Unique<NullTraits<PIDLIST_ABSOLUTE, &::CoTaskMemFree>>;
 
 // Both handles of a started process; the process handle is closed first.
 class UniqueProcessInformation {

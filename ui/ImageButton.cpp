@@ -4,10 +4,9 @@
 
 namespace ui {
 
-ImageButton::ImageButton(Container& parent, const Bounds& b, int id, const ImageList& images, int index,
-                         COLORREF color, UINT indexQueryMessage)
-    : images_(images), index_(index), color_(color), query_(indexQueryMessage) {
-    CreateSystem(L"BUTTON", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, L"", b, parent.Handle(), id);
+ImageButton::ImageButton(Container& parent, const Options& o)
+    : images_(o.images), index_(o.index), color_(o.color), query_(o.indexQuery) {
+    CreateSystem(L"BUTTON", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, L"", o.bounds, parent.Handle(), o.id);
 }
 
 void ImageButton::SetImageIndex(int index) {
@@ -15,25 +14,16 @@ void ImageButton::SetImageIndex(int index) {
     ::InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-std::optional<LRESULT> ImageButton::Reflect(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_DRAWITEM) {
-        const auto& di = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        RECT c = DrawButtonFace(di, color_);
-        int x = (c.left + c.right - images_.Width()) / 2, y = (c.top + c.bottom - images_.Height()) / 2;
-        if (di.itemState & ODS_DISABLED) images_.DrawGreyed(di.hDC, index_, x, y);
-        else images_.Draw(di.hDC, index_, x, y);
-        return TRUE;
-    }
-    if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
-        if (onClick) onClick();
-        return 0;
-    }
-    return std::nullopt;
+void ImageButton::Draw(const DRAWITEMSTRUCT& di) {
+    RECT c = DrawButtonFace(di, color_);
+    int x = (c.left + c.right - images_.Width()) / 2, y = (c.top + c.bottom - images_.Height()) / 2;
+    if (di.itemState & ODS_DISABLED) images_.DrawGreyed(di.hDC, index_, x, y);
+    else images_.Draw(di.hDC, index_, x, y);
 }
 
 LRESULT ImageButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (query_ && msg == query_) return index_;
-    return Window::HandleMessage(AsSingleClick(msg), wp, lp);
+    return ClickButton::HandleMessage(msg, wp, lp);
 }
 
 } // namespace ui

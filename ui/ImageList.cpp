@@ -22,7 +22,7 @@ std::uint32_t GreyPixel(std::uint32_t argb) {
 ImageList::ImageList(int width, int height)
     : list_(::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 8, 8)),
       grey_(::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 8, 8)), width_(width), height_(height) {
-    if (!list_ || !grey_) throw Exception(L"Cannot create image list");
+    if (!list_ || !grey_) ThrowLastError(L"Cannot create image list");
 }
 
 int ImageList::Add(HBITMAP bitmap) {
@@ -49,19 +49,18 @@ int ImageList::Add(HBITMAP bitmap) {
                 mask[static_cast<size_t>(y) * maskStride + x / 8] |= BYTE(0x80 >> (x % 8));
     UniqueBitmap maskBitmap(::CreateBitmap(w, h, 1, 1, mask.data()));
     int index = ::ImageList_Add(list_.get(), bitmap, maskBitmap.get());
-    if (index < 0) throw Exception(L"Cannot add a picture to the image list");
+    if (index < 0) ThrowLastError(L"Cannot add a picture to the image list");
 
     // A grey copy of our own: ILS_SATURATE greys as dark as the colours, and only on some systems.
     for (auto& p : pixels) p = GreyPixel(p);
     void* greyBits = nullptr;
     UniqueBitmap grey(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &greyBits, nullptr, 0));
-    if (!grey) throw Exception(L"Cannot add a picture to the image list");
+    if (!grey) ThrowLastError(L"Cannot add a picture to the image list");
     std::copy(pixels.begin(), pixels.end(), static_cast<std::uint32_t*>(greyBits));
-    ::ImageList_Add(grey_.get(), grey.get(), maskBitmap.get());
+    if (::ImageList_Add(grey_.get(), grey.get(), maskBitmap.get()) < 0)
+        ThrowLastError(L"Cannot add a picture to the image list");
     return index;
 }
-
-int ImageList::Count() const { return ::ImageList_GetImageCount(list_.get()); }
 
 void ImageList::Draw(HDC dc, int index, int x, int y) const {
     ::ImageList_Draw(list_.get(), index, dc, x, y, ILD_TRANSPARENT);

@@ -3,11 +3,10 @@
 
 namespace ui {
 
-Label::Label(Container& parent, int x, int y, int id, const std::wstring& caption, COLORREF background)
-    : brush_(::CreateSolidBrush(background)), background_(background) {
-    CreateSystem(L"STATIC", 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, caption, Bounds{x, y, 0, 0},
-                 parent.Handle(), id);
-    SetCaption(caption);
+Label::Label(Container& parent, const Options& o) : background_(o.background) {
+    CreateSystem(L"STATIC", 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, o.caption,
+                 Bounds{static_cast<int>(o.at.x), static_cast<int>(o.at.y), 0, 0}, parent.Handle(), o.id);
+    SetCaption(o.caption);
 }
 
 void Label::SetCaption(const std::wstring& caption) {
@@ -23,10 +22,7 @@ void Label::SetCaption(const std::wstring& caption) {
 
 std::optional<LRESULT> Label::Reflect(UINT msg, WPARAM wp, LPARAM) {
     if (msg != WM_CTLCOLORSTATIC) return std::nullopt;
-    HDC dc = reinterpret_cast<HDC>(wp);
-    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-    ::SetBkColor(dc, background_);
-    return reinterpret_cast<LRESULT>(brush_.get());
+    return background_.Answer(wp);
 }
 
 } // namespace ui

@@ -4,8 +4,6 @@
 namespace ui {
 namespace {
 
-constexpr COLORREF kSkyBlue = RGB(0x87, 0xCE, 0xEB);
-
 void TrackLeave(HWND hwnd, bool nonClient) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE | (nonClient ? TME_NONCLIENT : 0u), hwnd, 0};
     ::TrackMouseEvent(&tme);
@@ -13,11 +11,10 @@ void TrackLeave(HWND hwnd, bool nonClient) {
 
 } // namespace
 
-Memo::Memo(Container& parent, const Bounds& b, int id, COLORREF color)
-    : brush_(::CreateSolidBrush(color)), color_(color) {
+Memo::Memo(Container& parent, const Options& o) : background_(o.color), look_(o) {
     // The client edge reserves the two pixels of the frame that WM_NCPAINT draws over.
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY;
-    CreateSystem(L"EDIT", WS_EX_CLIENTEDGE, style, L"", b, parent.Handle(), id);
+    CreateSystem(L"EDIT", WS_EX_CLIENTEDGE, style, L"", o.bounds, parent.Handle(), o.id);
     ::SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
 }
 
@@ -46,10 +43,7 @@ Memo::Batch::~Batch() {
 
 std::optional<LRESULT> Memo::Reflect(UINT msg, WPARAM wp, LPARAM) {
     if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLOREDIT) return std::nullopt;
-    HDC dc = reinterpret_cast<HDC>(wp);
-    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-    ::SetBkColor(dc, color_);
-    return reinterpret_cast<LRESULT>(brush_.get());
+    return background_.Answer(wp);
 }
 
 void Memo::DrawFrame() {
@@ -60,11 +54,11 @@ void Memo::DrawFrame() {
     RECT inner = r;
     ::InflateRect(&inner, -1, -1);
     if (hot_ || ::GetFocus() == Handle()) {
-        Frame3D(dc.get(), r, RGB(0xFF, 0xF8, 0xA8), RGB(0xB8, 0x90, 0x00));
-        Frame3D(dc.get(), inner, RGB(0xFF, 0xEC, 0x50), RGB(0xE0, 0xB4, 0x00));
+        Frame3D(dc.get(), r, look_.hotLight, look_.hotShadow);
+        Frame3D(dc.get(), inner, look_.hotInnerLight, look_.hotInnerShadow);
     } else {
-        Frame3D(dc.get(), r, kSkyBlue, kSkyBlue);
-        Frame3D(dc.get(), inner, color_, color_);
+        Frame3D(dc.get(), r, look_.frame, look_.frame);
+        Frame3D(dc.get(), inner, look_.color, look_.color);
     }
 }
 

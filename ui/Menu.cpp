@@ -8,16 +8,17 @@ void AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
     for (const MenuItem& item : items) {
         UINT flags = item.enabled ? MF_ENABLED : MF_GRAYED;
         if (item.children.empty()) {
-            ::AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(item.id), item.caption.c_str());
+            if (!::AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(item.id), item.caption.c_str()))
+                ThrowLastError(L"Cannot create menu");
             continue;
         }
         UniqueMenu sub(::CreatePopupMenu());
-        if (!sub) throw Exception(L"Cannot create menu");
+        if (!sub) ThrowLastError(L"Cannot create menu");
         AppendItems(sub.get(), item.children);
         // From here the parent menu owns the submenu and destroys it with itself.
-        if (::AppendMenuW(menu, MF_POPUP | flags, reinterpret_cast<UINT_PTR>(sub.get()), item.caption.c_str())) {
-            sub.release();
-        }
+        if (!::AppendMenuW(menu, MF_POPUP | flags, reinterpret_cast<UINT_PTR>(sub.get()), item.caption.c_str()))
+            ThrowLastError(L"Cannot create menu");
+        sub.release();
     }
 }
 
@@ -39,7 +40,7 @@ const MenuItem* Find(const std::vector<MenuItem>& items, int id) {
 Menu Menu::Build(HMENU handle, std::vector<MenuItem> items) {
     Menu m;
     m.menu_.reset(handle);
-    if (!m.menu_) throw Exception(L"Cannot create menu");
+    if (!m.menu_) ThrowLastError(L"Cannot create menu");
     AppendItems(handle, items);
     m.items_ = std::move(items);
     return m;

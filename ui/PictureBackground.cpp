@@ -5,8 +5,8 @@
 
 namespace ui {
 
-PictureBackground::PictureBackground(Container& parent, const Bounds& b, const Picture& picture, COLORREF color)
-    : GraphicControl(parent, b), picture_(picture), color_(color) {}
+PictureBackground::PictureBackground(Container& parent, const Options& o)
+    : GraphicControl(parent, o.bounds), picture_(o.picture), color_(o.color) {}
 
 void PictureBackground::Paint(HDC dc, const RECT& area) {
     FillSolid(dc, area, color_);

@@ -3,8 +3,8 @@
 
 namespace ui {
 
-Separator::Separator(Container& parent, const Bounds& b, COLORREF color, bool vertical)
-    : GraphicControl(parent, b), color_(color), vertical_(vertical) {}
+Separator::Separator(Container& parent, const Options& o)
+    : GraphicControl(parent, o.bounds), color_(o.color), vertical_(o.vertical) {}
 
 void Separator::Paint(HDC dc, const RECT& area) {
     // Across the bar: a light edge, the colour in the middle, a darker edge, like a rounded rail.

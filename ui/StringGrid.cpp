@@ -1,5 +1,6 @@
 #include "Controls.h"
 #include "Application.h"
+#include "Error.h"
 #include "Paint.h"
 
 #include <algorithm>
@@ -29,17 +30,16 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DW
 
 } // namespace
 
-StringGrid::StringGrid(Container& parent, const Bounds& b, int id, int cols, int rows, int colWidth,
-                       int rowHeight, COLORREF cellColor, COLORREF fixedColor)
-    : cols_(cols), rows_(std::max(rows, 1)), cells_(static_cast<size_t>(rows_)), cellColor_(cellColor),
-      fixedColor_(fixedColor) {
+StringGrid::StringGrid(Container& parent, const Options& o)
+    : cols_(o.cols), rows_(std::max(o.rows, 1)), cells_(static_cast<size_t>(rows_)), cellColor_(o.cellColor),
+      fixedColor_(o.fixedColor) {
     for (auto& row : cells_) row.resize(static_cast<size_t>(cols_));
     // Owner data: the list view asks for every text it shows, so a row count change costs nothing
     // and rows hidden by a smaller count keep their texts in our store.
     CreateSystem(WC_LISTVIEWW, WS_EX_CLIENTEDGE,
                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS |
                      LVS_SINGLESEL | LVS_NOSORTHEADER,
-                 L"", b, parent.Handle(), id);
+                 L"", o.bounds, parent.Handle(), o.id);
     HWND h = Handle();
     auto& app = App();
     // No LVS_EX_GRIDLINES: it rules the whole client area, rows or not; PaintRow draws each row's own.
@@ -48,15 +48,16 @@ StringGrid::StringGrid(Container& parent, const Bounds& b, int id, int cols, int
     ListView_SetTextBkColor(h, cellColor_);
     ListView_SetTextColor(h, RGB(0, 0, 0));
     // A small image list is what sets the row height of a report view.
-    rowHeight_.reset(::ImageList_Create(1, app.Scale(rowHeight), ILC_COLOR32, 1, 0));
+    rowHeight_.reset(::ImageList_Create(1, app.Scale(o.rowHeight), ILC_COLOR32, 1, 0));
     ListView_SetImageList(h, rowHeight_.get(), LVSIL_SMALL);
-    ::SetWindowSubclass(ListView_GetHeader(h), &HeaderProc, kHeaderSubclass,
-                        static_cast<DWORD_PTR>(app.Scale(rowHeight)));
+    if (!::SetWindowSubclass(ListView_GetHeader(h), &HeaderProc, kHeaderSubclass,
+                             static_cast<DWORD_PTR>(app.Scale(o.rowHeight))))
+        ThrowLastError(L"Cannot subclass the grid's header");
     ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(app.Font()), FALSE); // lays the header out again
     for (int c = 0; c < cols_; ++c) {
         LVCOLUMNW col{};
         col.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        col.cx = app.Scale(colWidth);
+        col.cx = app.Scale(o.colWidth);
         col.pszText = const_cast<wchar_t*>(L"");
         col.iSubItem = c;
         ::SendMessageW(h, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));

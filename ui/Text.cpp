@@ -20,4 +20,14 @@ std::string WideToUtf8(std::wstring_view s) {
     return out;
 }
 
+std::wstring QuotedStr(std::wstring_view text, wchar_t quote) {
+    std::wstring out(1, quote);
+    out.reserve(text.size() + 2);
+    for (wchar_t c : text) {
+        if (c == quote) out += quote;
+        out += c;
+    }
+    return out + quote;
+}
+
 } // namespace ui

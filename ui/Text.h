@@ -11,4 +11,7 @@ std::string WideToUtf8(std::wstring_view s);
 // Text in a Windows code page (CP_ACP for the system's ANSI page).
 std::wstring CodePageToWide(std::string_view s, UINT codePage);
 
+// The text between two quote characters, each quote inside it written twice: "a""b".
+std::wstring QuotedStr(std::wstring_view text, wchar_t quote = L'"');
+
 } // namespace ui

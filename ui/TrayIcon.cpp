@@ -5,8 +5,8 @@
 
 namespace ui {
 
-TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, UINT id, HICON icon, const std::wstring& tip)
-    : owner_(owner), message_(callbackMessage), id_(id), icon_(icon), tip_(tip) {}
+TrayIcon::TrayIcon(const Options& o)
+    : owner_(o.owner), message_(o.callbackMessage), id_(o.id), icon_(o.icon), tip_(o.tip) {}
 
 TrayIcon::~TrayIcon() {
     if (!added_) return;

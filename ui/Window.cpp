@@ -19,8 +19,6 @@ struct CreateParams {
 
 } // namespace
 
-COLORREF Rgb(unsigned hex) { return RGB((hex >> 16) & 0xFF, (hex >> 8) & 0xFF, hex & 0xFF); }
-
 Window::~Window() {
     if (HWND h = hwnd_.get()) {
         if (subclassed_) ::RemoveWindowSubclass(h, &Window::SubclassProc, kSubclassId);
@@ -57,13 +55,13 @@ void Window::CreateOwn(DWORD exStyle, DWORD style, const std::wstring& text, con
         wc.lpszClassName = kClassName;
         return ::RegisterClassExW(&wc);
     }();
-    (void)cls;
+    if (!cls) ThrowLastError(L"Cannot register the window class");
     int x = topLevel ? b.x : app.Scale(b.x), y = topLevel ? b.y : app.Scale(b.y);
     int w = topLevel ? b.w : app.Scale(b.w), h = topLevel ? b.h : app.Scale(b.h);
     CreateParams params{this};
     HWND hwnd = ::CreateWindowExW(exStyle, kClassName, text.c_str(), style, x, y, w, h, parent, menuOrId,
                                   app.Instance(), &params);
-    if (!hwnd) throw Exception(L"Cannot create window " + text);
+    if (!hwnd) ThrowLastError(L"Cannot create window " + text);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(app.Font()), FALSE);
 }
 
@@ -73,9 +71,10 @@ void Window::CreateSystem(const wchar_t* className, DWORD exStyle, DWORD style, 
     HWND hwnd = ::CreateWindowExW(exStyle, className, text.c_str(), style, app.Scale(b.x), app.Scale(b.y),
                                   app.Scale(b.w), app.Scale(b.h), parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), app.Instance(), nullptr);
-    if (!hwnd) throw Exception(std::wstring(L"Cannot create control ") + className);
+    if (!hwnd) ThrowLastError(std::wstring(L"Cannot create control ") + className);
     Attach(hwnd);
-    ::SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    if (!::SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
+        ThrowLastError(std::wstring(L"Cannot subclass control ") + className);
     subclassed_ = true;
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(app.Font()), FALSE);
 }
@@ -161,15 +160,9 @@ std::wstring Window::Text() const {
 }
 
 void Window::SetEnabled(bool enabled) { ::EnableWindow(Handle(), enabled ? TRUE : FALSE); }
-bool Window::Enabled() const { return ::IsWindowEnabled(Handle()) != FALSE; }
 void Window::Show() { ::ShowWindow(Handle(), SW_SHOW); }
 void Window::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
 bool Window::Visible() const { return ::IsWindowVisible(Handle()) != FALSE; }
-
-void Window::SetBounds(const Bounds& b) {
-    auto& app = App();
-    ::MoveWindow(Handle(), app.Scale(b.x), app.Scale(b.y), app.Scale(b.w), app.Scale(b.h), TRUE);
-}
 
 void Window::Invalidate() { ::InvalidateRect(Handle(), nullptr, TRUE); }
 

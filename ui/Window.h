@@ -14,7 +14,8 @@ struct Bounds {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-COLORREF Rgb(unsigned hex); // 0xRRGGBB
+// 0xRRGGBB, as colours are written on the web and in design documents.
+constexpr COLORREF Rgb(unsigned hex) { return RGB((hex >> 16) & 0xFF, (hex >> 8) & 0xFF, hex & 0xFF); }
 
 class Window {
 public:
@@ -29,12 +30,9 @@ public:
     void SetText(const std::wstring& text);
     std::wstring Text() const;
     void SetEnabled(bool enabled);
-    bool Enabled() const;
     void Show();
     void Hide();
     bool Visible() const;
-    // Bounds in 96-DPI pixels, scaled on the way in.
-    void SetBounds(const Bounds& b);
     void Invalidate();
 
     // A notification that the parent got from this child (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM,

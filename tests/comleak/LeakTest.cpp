@@ -4,11 +4,11 @@
 
 #include "Paths.h"
 #include "ProcessCounters.h"
-#include "com/Automation.h"
-#include "com/ConnectionString.h"
-#include "com/Convert.h"
+#include "automation/ConnectionString.h"
+#include "ops/Connection.h"
 #include "standins/connector/Exports.h"
 #include "standins/infobase/Infobase.h"
+#include "ui/Error.h"
 #include "ui/Handle.h"
 #include "ui/Text.h"
 
@@ -43,29 +43,34 @@ private:
     e2e::TempFolder folder_;
 };
 
-// ConnectBD's guarded steps: the connector object lives only for the attempt.
+// The lamp's own calls, with no window: the information area and the grid only counted, the
+// pauses skipped.
+class CountingView final : public ConnectionView {
+public:
+    void Journal(const std::wstring&) override {}
+    void Pause(DWORD) override {}
+    void ShowConfiguration(const std::wstring&) override {}
+    void ShowVersion(const std::wstring&) override {}
+    void SetLamp(bool) override {}
+    void SetConnected(bool connected) override { this->connected = connected; }
+    void SetRowCount(int count) override { rows = count; }
+    void SetCell(int, int, const std::wstring&) override {}
+    bool connected = false;
+    int rows = 0;
+};
+
 ui::Variant Connect(const std::wstring& connectionString) {
-    const Automation connector = Automation::CreateObject(L"V81.COMConnector");
-    ui::Variant result = connector.Call(L"Connect", ByRefString{connectionString});
-    const Automation connection = AsObject(result);
-    VariantText(*AsObject(connection.Get(L"Метаданные")).Get(L"КраткаяИнформация").get());
-    VariantText(*AsObject(connection.Get(L"Метаданные")).Get(L"Версия").get());
-    return result;
+    CountingView view;
+    ui::Variant connection = ConnectBD(connectionString, view);
+    if (!view.connected) throw ui::Exception(L"not connected");
+    return connection;
 }
 
-// The toggle's GetInfoBaseConnections and FillUsersGrid, the texts made and dropped; returns the rows.
-int FillRows(const ui::Variant& connectionValue) {
-    const Automation connection = AsObject(connectionValue);
-    const Automation list = AsObject(connection.Call(L"GetInfoBaseConnections", Omitted{}));
-    const int last = VariantInt(*list.Call(L"Count", Omitted{}).get()) - 1;
-    for (int i = 0; i <= last; ++i) {
-        const Automation session = AsObject(list.Call(L"Get", i));
-        VariantText(*AsObject(session.Get(L"User")).Get(L"Name").get());
-        const ui::Variant application = session.Get(L"ApplicationName");
-        VariantText(*connection.Call(L"ApplicationPresentation", application).get());
-        VariantDateTime(*session.Get(L"SessionStarted").get());
-    }
-    return last + 1;
+// The toggle's GetInfoBaseConnections and FillUsersGrid; returns the rows.
+int FillRows(const ui::Variant& connection) {
+    CountingView view;
+    ShowSessions(connection, view);
+    return view.rows - 1;
 }
 
 bool Fails(const std::function<void()>& f) {
@@ -101,7 +106,8 @@ protected:
     void Round(int i) {
         ui::Variant connection = Connect(base_.ConnectionString());
         ASSERT_EQ(FillRows(connection), 3);
-        connection.put()->vt = VT_NULL; // DisconnectBD
+        CountingView view;
+        DisconnectBD(connection, view);
         if (i % 10 != 0) return;
         EXPECT_TRUE(Fails([&] { Connect(base_.ConnectionString(L"пароль")); }));
         EXPECT_TRUE(Fails([&] { Connect(versionFails_.ConnectionString()); }));

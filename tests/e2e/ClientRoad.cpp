@@ -18,13 +18,7 @@ LaunchOptions StandinOptions(const std::wstring& clientExe, const std::wstring& 
 
 } // namespace
 
-std::wstring StandinClientExe() {
-#ifdef STANDIN_CLIENT_UNIX
-    return WindowsPathOfUnix(STANDIN_CLIENT_UNIX);
-#else
-    throw DriverError("this build has no stand-in client");
-#endif
-}
+std::wstring StandinClientExe() { return WindowsPathOfUnix(STANDIN_CLIENT_UNIX); }
 
 ClientRoad::ClientRoad(const std::wstring& clientExe)
     : recordFile_(records_ / L"runs.txt"), run(StandinOptions(clientExe, recordFile_)) {}

@@ -8,16 +8,16 @@
 #include "Availability.h"
 #include "BdAdminRun.h"
 #include "Infobase.h"
+#include "ui/Handle.h"
 
 using namespace e2e;
 
 namespace {
 
 std::wstring DesktopPath() {
-    wchar_t* raw = nullptr;
-    HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &raw);
-    std::unique_ptr<wchar_t, decltype(&::CoTaskMemFree)> owned(raw, &::CoTaskMemFree);
-    return SUCCEEDED(hr) && raw ? std::wstring(raw) : std::wstring();
+    ui::UniqueCoTaskString path;
+    HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, path.put());
+    return SUCCEEDED(hr) && path ? std::wstring(path.get()) : std::wstring();
 }
 
 class Selection : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientRun.h"
-#include "TempFolder.h"
+#include "Paths.h"
 #include "standins/infobase/Infobase.h"
 #include "standins/infobase/TextFile.h"
 
@@ -31,7 +31,7 @@ protected:
     std::string Line(const std::wstring& text) const { return Cp1251(text) + "\r\n"; }
     void Controls(const std::string& text) const { standin::WriteBytes(standin::ControlsFile(base), text); }
 
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     std::wstring base = dir / L"База 1";
     std::wstring log = dir / L"log.txt";
     std::wstring dump = dir / L"01.02.2024.dt";
@@ -113,7 +113,7 @@ TEST_F(Client, DumpWritesDumpAndCp1251Log) {
 }
 
 TEST_F(Client, RefusedRunsWriteTheReasonAsTheOnlyLine) {
-    TempFolder empty;
+    e2e::TempFolder empty{L"bdstandin"};
     const std::wstring userFail = L"Идентификация пользователя не выполнена";
     struct Case { bool locked; std::wstring args; std::wstring line; } cases[] = {
         {true, DumpArgs(), kRefused},

@@ -3,7 +3,7 @@
 #include <set>
 #include <thread>
 
-#include "TempFolder.h"
+#include "Paths.h"
 #include "standins/infobase/Infobase.h"
 #include "standins/infobase/TextFile.h"
 #include "ui/Handle.h"
@@ -20,7 +20,7 @@ std::string FileBytes(const std::wstring& path) { return standin::ReadBytes(path
 } // namespace
 
 TEST(Infobase, SavesCrlfUtf8AndLoadsBack) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     EXPECT_FALSE(standin::Exists(dir.Path()));
     standin::Save(dir.Path(), SampleBase());
     ASSERT_TRUE(standin::Exists(dir.Path()));
@@ -38,7 +38,7 @@ TEST(Infobase, SavesCrlfUtf8AndLoadsBack) {
 }
 
 TEST(Infobase, ReadsFileWithBomAndLfLines) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     standin::WriteBytes(standin::InfobaseFile(dir.Path()),
                         "\xEF\xBB\xBF" "Brief=\xD0\x91\xD0\xB0\xD0\xB7\xD0\xB0\nVersion=2\nUser=u\tp=q");
     standin::Infobase base = standin::Load(dir.Path());
@@ -49,7 +49,7 @@ TEST(Infobase, ReadsFileWithBomAndLfLines) {
 }
 
 TEST(Infobase, MissingBaseIsNotFound) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     for (const std::wstring& folder : {dir.Path(), dir / L"absent", std::wstring()}) {
         try {
             standin::Load(folder);
@@ -84,7 +84,7 @@ TEST(Infobase, AuthenticatesByNameWithoutCaseAndExactPassword) {
 }
 
 TEST(InfobaseLock, WritesCodeAndMessageAndUnlockRemovesFile) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     standin::Save(dir.Path(), SampleBase());
     EXPECT_FALSE(standin::IsLocked(dir.Path()));
     EXPECT_EQ(standin::LockCode(dir.Path()), L"");
@@ -103,7 +103,7 @@ TEST(InfobaseLock, WritesCodeAndMessageAndUnlockRemovesFile) {
 }
 
 TEST(InfobaseControls, ReadsEveryKeyAndDefaultsWithoutFile) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     standin::Controls none = standin::ReadControls(dir.Path());
     EXPECT_FALSE(none.noDump);
     EXPECT_FALSE(none.noLog);
@@ -121,7 +121,7 @@ TEST(InfobaseControls, ReadsEveryKeyAndDefaultsWithoutFile) {
 }
 
 TEST(InfobaseSessions, AddReadRemoveKeepsFieldsAndNumbersGrow) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     standin::Save(dir.Path(), SampleBase());
     int a = standin::AddSession(dir.Path(), L"Администратор", standin::kAppClient, ::GetCurrentProcessId());
     int b = standin::AddSession(dir.Path(), L"", standin::kAppComConnection, 0);
@@ -146,7 +146,7 @@ TEST(InfobaseSessions, AddReadRemoveKeepsFieldsAndNumbersGrow) {
 }
 
 TEST(InfobaseSessions, DropsSessionsOfEndedProcesses) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     // An ended process whose handle we still hold: its pid cannot be reused meanwhile.
     STARTUPINFOW si{sizeof si};
     ui::UniqueProcessInformation pi;
@@ -164,7 +164,7 @@ TEST(InfobaseSessions, DropsSessionsOfEndedProcesses) {
 }
 
 TEST(InfobaseSessions, RemoveOthersKeepsOneAndReturnsTheRest) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     int a = standin::AddSession(dir.Path(), L"a", standin::kAppClient, 0);
     int keep = standin::AddSession(dir.Path(), L"keep", standin::kAppClient, 0);
     int b = standin::AddSession(dir.Path(), L"b", standin::kAppDesigner, 0);
@@ -178,7 +178,7 @@ TEST(InfobaseSessions, RemoveOthersKeepsOneAndReturnsTheRest) {
 }
 
 TEST(InfobaseSessions, ConcurrentWritersLoseNothing) {
-    TempFolder dir;
+    e2e::TempFolder dir{L"bdstandin"};
     constexpr int kThreads = 4, kRounds = 40;
     std::vector<std::vector<int>> kept(kThreads);
     std::vector<std::thread> threads;

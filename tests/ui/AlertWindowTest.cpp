@@ -5,6 +5,12 @@
 
 namespace {
 
+const ui::AlertWindow::Options kLook{.bodyTop = ui::Rgb(0xFAA11F),
+                                     .bodyBottom = ui::Rgb(0xFFDB01),
+                                     .frame = ui::Rgb(0x002D96),
+                                     .stripTop = ui::Rgb(0x5987D6),
+                                     .stripBottom = ui::Rgb(0x002D96)};
+
 RECT WorkArea() {
     RECT r{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
@@ -54,7 +60,7 @@ TEST(AlertWindow, ShowsInTheWorkAreaCornerOnTopWithoutFocus) {
     Pump();
     HWND before = ::GetForegroundWindow();
 
-    ui::AlertWindow alert;
+    ui::AlertWindow alert(kLook);
     HWND h = alert.Handle();
     EXPECT_FALSE(::IsWindowVisible(h)); // hidden until the first text
     alert.ShowText(L"Блокировка базы данных.");
@@ -79,7 +85,7 @@ TEST(AlertWindow, ShowsInTheWorkAreaCornerOnTopWithoutFocus) {
 }
 
 TEST(AlertWindow, NewTextWhileShownKeepsThePlace) {
-    ui::AlertWindow alert;
+    ui::AlertWindow alert(kLook);
     HWND h = alert.Handle();
     alert.ShowText(L"Первый");
     ::SetWindowPos(h, nullptr, 200, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -91,7 +97,7 @@ TEST(AlertWindow, NewTextWhileShownKeepsThePlace) {
 }
 
 TEST(AlertWindow, CloseHidesAndKeepsTheText) {
-    ui::AlertWindow alert;
+    ui::AlertWindow alert(kLook);
     HWND h = alert.Handle();
     alert.ShowText(L"Готово");
     ClickClose(h);
@@ -113,7 +119,7 @@ TEST(AlertWindow, CloseHidesAndKeepsTheText) {
 }
 
 TEST(AlertWindow, ComesBackWhereTheUserDraggedIt) {
-    ui::AlertWindow alert;
+    ui::AlertWindow alert(kLook);
     HWND h = alert.Handle();
     alert.ShowText(L"a");
     // The top strip is the drag handle, the body is not.
@@ -133,7 +139,7 @@ TEST(AlertWindow, ComesBackWhereTheUserDraggedIt) {
 }
 
 TEST(AlertWindow, OpaqueWhileTheMouseIsOverIt) {
-    ui::AlertWindow alert;
+    ui::AlertWindow alert(kLook);
     HWND h = alert.Handle();
     alert.ShowText(L"a");
     ::SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(30, 30));

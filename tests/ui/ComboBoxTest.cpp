@@ -8,10 +8,18 @@ namespace {
 class ComboBoxTest : public ::testing::Test {
 protected:
     ComboBoxTest() {
-        form.CreateForm(L"combo host", 662, 494, 0, 0, WS_OVERLAPPEDWINDOW, 0, nullptr);
-        combo = std::make_unique<ui::ComboBox>(form, ui::Bounds{128, 328, 345, 21}, 118,
-                                               std::vector<std::wstring>{L"Режим платформы", L"Режим конфигуратора"},
-                                               0, ui::Rgb(0xFFFFFF));
+        form.CreateForm({.caption = L"combo host",
+                         .clientWidth = 662,
+                         .clientHeight = 494,
+                         .left = 0,
+                         .top = 0,
+                         .style = WS_OVERLAPPEDWINDOW});
+        combo = std::make_unique<ui::ComboBox>(
+            form, ui::ComboBox::Options{.bounds = {128, 328, 345, 21},
+                                        .id = 118,
+                                        .items = {L"Режим платформы", L"Режим конфигуратора"},
+                                        .selected = 0,
+                                        .color = ui::Rgb(0xFFFFFF)});
         combo->onChange = [this] { ++changes; };
         ui::App().ProcessMessages();
     }

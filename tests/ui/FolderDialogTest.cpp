@@ -66,10 +66,9 @@ std::wstring TempFolder(const wchar_t* name) {
 TEST(FolderDialog, RemembersTheConfirmedFolderThroughCancels) {
     ui::ComApartment com;
     ui::FolderDialog dialog;
-    wchar_t* desktop = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &desktop));
-    EXPECT_EQ(dialog.Path(), ui::FolderDialog::NormalizePath(desktop));
-    ::CoTaskMemFree(desktop);
+    ui::UniqueCoTaskString desktop;
+    ASSERT_HRESULT_SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, desktop.put()));
+    EXPECT_EQ(dialog.Path(), ui::FolderDialog::NormalizePath(desktop.get()));
 
     std::wstring folder = TempFolder(L"Архив БД");
     {

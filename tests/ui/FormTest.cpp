@@ -17,7 +17,12 @@ void PressKey(HWND target, WPARAM key) {
 class ShownForm : public ::testing::Test {
 protected:
     ShownForm() {
-        form.CreateForm(L"form test", 662, 494, 40, 40, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, nullptr);
+        form.CreateForm({.caption = L"form test",
+                         .clientWidth = 662,
+                         .clientHeight = 494,
+                         .left = 40,
+                         .top = 40,
+                         .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU});
         form.Show();
         ::SetForegroundWindow(form.Handle());
         ui::App().ProcessMessages();
@@ -33,8 +38,13 @@ TEST(Form, ClientAreaIsTheGivenSizeWithAndWithoutMenu) {
     struct Case { HMENU menu; } cases[] = {{nullptr}, {bar.get()}};
     for (auto c : cases) {
         ui::Form form;
-        form.CreateForm(L"size", 662, 494, 378, 184, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
-                        c.menu);
+        form.CreateForm({.caption = L"size",
+                         .clientWidth = 662,
+                         .clientHeight = 494,
+                         .left = 378,
+                         .top = 184,
+                         .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                         .menu = c.menu});
         RECT client, window;
         ::GetClientRect(form.Handle(), &client);
         ::GetWindowRect(form.Handle(), &window);
@@ -47,9 +57,9 @@ TEST(Form, ClientAreaIsTheGivenSizeWithAndWithoutMenu) {
 }
 
 TEST_F(ShownForm, EnterInAnEditPressesTheDefaultButton) {
-    ui::Edit name(form, {88, 8, 217, 21}, 300, {});
-    ui::PushButton other(form, {100, 72, 75, 25}, 305, L"Другая", false);
-    ui::PushButton go(form, {232, 72, 75, 25}, 302, L"Продолжить", true);
+    ui::Edit name(form, {.bounds = {88, 8, 217, 21}, .id = 300});
+    ui::PushButton other(form, {.bounds = {100, 72, 75, 25}, .id = 305, .caption = L"Другая"});
+    ui::PushButton go(form, {.bounds = {232, 72, 75, 25}, .id = 302, .caption = L"Продолжить", .isDefault = true});
     int pressed = 0, otherPressed = 0;
     go.onClick = [&] { ++pressed; };
     other.onClick = [&] { ++otherPressed; };
@@ -60,9 +70,9 @@ TEST_F(ShownForm, EnterInAnEditPressesTheDefaultButton) {
 }
 
 TEST_F(ShownForm, EnterPressesTheDefaultButtonAlsoAfterTheFocusWasOnAnotherButton) {
-    ui::Edit name(form, {88, 8, 217, 21}, 300, {});
-    ui::PushButton other(form, {100, 72, 75, 25}, 305, L"Другая", false);
-    ui::PushButton go(form, {232, 72, 75, 25}, 302, L"Продолжить", true);
+    ui::Edit name(form, {.bounds = {88, 8, 217, 21}, .id = 300});
+    ui::PushButton other(form, {.bounds = {100, 72, 75, 25}, .id = 305, .caption = L"Другая"});
+    ui::PushButton go(form, {.bounds = {232, 72, 75, 25}, .id = 302, .caption = L"Продолжить", .isDefault = true});
     int pressed = 0, otherPressed = 0;
     go.onClick = [&] { ++pressed; };
     other.onClick = [&] { ++otherPressed; };
@@ -77,10 +87,11 @@ TEST_F(ShownForm, EnterPressesTheDefaultButtonAlsoAfterTheFocusWasOnAnotherButto
 }
 
 TEST_F(ShownForm, EnterPressesTheFocusedButton) {
-    ui::Edit name(form, {88, 8, 217, 21}, 300, {});
-    ui::PushButton other(form, {100, 72, 75, 25}, 305, L"Другая", false);
-    ui::TextButton drawn(form, {300, 72, 97, 25}, 306, L"Выбрать БД", ui::Rgb(0xFFF101));
-    ui::PushButton go(form, {232, 72, 75, 25}, 302, L"Продолжить", true);
+    ui::Edit name(form, {.bounds = {88, 8, 217, 21}, .id = 300});
+    ui::PushButton other(form, {.bounds = {100, 72, 75, 25}, .id = 305, .caption = L"Другая"});
+    ui::TextButton drawn(
+        form, {.bounds = {300, 72, 97, 25}, .id = 306, .caption = L"Выбрать БД", .color = ui::Rgb(0xFFF101)});
+    ui::PushButton go(form, {.bounds = {232, 72, 75, 25}, .id = 302, .caption = L"Продолжить", .isDefault = true});
     int pressed = 0, otherPressed = 0, drawnPressed = 0;
     go.onClick = [&] { ++pressed; };
     other.onClick = [&] { ++otherPressed; };
@@ -101,7 +112,12 @@ TEST(Form, StaysInsideTheWorkAreaWhateverItsDesignedPlace) {
     // Placed so that a 96-DPI design would end past the right and bottom edges.
     const int left = MulDiv(work.right, 96, app.Dpi()) - 300, top = MulDiv(work.bottom, 96, app.Dpi()) - 200;
     ui::Form form;
-    form.CreateForm(L"place", 662, 494, left, top, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, nullptr);
+    form.CreateForm({.caption = L"place",
+                     .clientWidth = 662,
+                     .clientHeight = 494,
+                     .left = left,
+                     .top = top,
+                     .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU});
     RECT r;
     ::GetWindowRect(form.Handle(), &r);
     EXPECT_LE(r.right, work.right);
@@ -114,12 +130,19 @@ TEST(Form, StaysInsideTheWorkAreaWhateverItsDesignedPlace) {
 }
 
 TEST_F(ShownForm, TabReachesTheControlsOnTheTabSheetInOrder) {
-    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01),
-                          ui::Rgb(0xFCFCDA));
-    ui::Edit first(pages.Sheet(), {128, 8, 337, 21}, 111, {true, 0, RGB(255, 255, 255)});
-    ui::Label label(pages.Sheet(), 10, 40, 132, L"Без остановки", ui::Rgb(0xFFDB01));
-    ui::TextButton button(pages.Sheet(), {512, 8, 97, 25}, 110, L"Выбрать БД", ui::Rgb(0xFFF101));
-    ui::Memo memo(pages.Sheet(), {120, 392, 534, 76}, 121, ui::Rgb(0xFCFCDA));
+    ui::PageControl pages(form, {.bounds = {0, 0, 665, 497},
+                                 .id = 100,
+                                 .tabCaption = L"Управление БД",
+                                 .tabHeight = 19,
+                                 .sheetId = 101,
+                                 .sheetColor = ui::Rgb(0xFFDB01),
+                                 .rowColor = ui::Rgb(0xFCFCDA)});
+    ui::Edit first(pages.Sheet(), {.bounds = {128, 8, 337, 21}, .id = 111, .readOnly = true});
+    ui::Label label(pages.Sheet(),
+                    {.at = {10, 40}, .id = 132, .caption = L"Без остановки", .background = ui::Rgb(0xFFDB01)});
+    ui::TextButton button(
+        pages.Sheet(), {.bounds = {512, 8, 97, 25}, .id = 110, .caption = L"Выбрать БД", .color = ui::Rgb(0xFFF101)});
+    ui::Memo memo(pages.Sheet(), {.bounds = {120, 392, 534, 76}, .id = 121, .color = ui::Rgb(0xFCFCDA)});
 
     ::SetFocus(first.Handle());
     PressKey(first.Handle(), VK_TAB);
@@ -131,11 +154,22 @@ TEST_F(ShownForm, TabReachesTheControlsOnTheTabSheetInOrder) {
 }
 
 TEST_F(ShownForm, ButtonsOnTheSheetReportClicksAndTheImageButtonItsPicture) {
-    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01),
-                          ui::Rgb(0xFCFCDA));
+    ui::PageControl pages(form, {.bounds = {0, 0, 665, 497},
+                                 .id = 100,
+                                 .tabCaption = L"Управление БД",
+                                 .tabHeight = 19,
+                                 .sheetId = 101,
+                                 .sheetColor = ui::Rgb(0xFFDB01),
+                                 .rowColor = ui::Rgb(0xFCFCDA)});
     ui::ImageList images(16, 16);
-    ui::TextButton text(pages.Sheet(), {512, 8, 97, 25}, 110, L"Выбрать БД", ui::Rgb(0xFFF101));
-    ui::ImageButton lamp(pages.Sheet(), {616, 8, 33, 25}, 123, images, 0, ui::Rgb(0xFFF101), kIndexQuery);
+    ui::TextButton text(pages.Sheet(),
+                        {.bounds = {512, 8, 97, 25}, .id = 110, .caption = L"Выбрать БД", .color = ui::Rgb(0xFFF101)});
+    ui::ImageButton lamp(pages.Sheet(), {.bounds = {616, 8, 33, 25},
+                                         .id = 123,
+                                         .images = images,
+                                         .index = 0,
+                                         .color = ui::Rgb(0xFFF101),
+                                         .indexQuery = kIndexQuery});
     int textClicks = 0, lampClicks = 0;
     text.onClick = [&] { ++textClicks; };
     lamp.onClick = [&] { ++lampClicks; };
@@ -153,9 +187,19 @@ TEST_F(ShownForm, ButtonsOnTheSheetReportClicksAndTheImageButtonItsPicture) {
 
 TEST(PageControl, SheetCoversTheDisplayArea) {
     ui::Form form;
-    form.CreateForm(L"pages", 662, 494, 0, 0, WS_OVERLAPPEDWINDOW, 0, nullptr);
-    ui::PageControl pages(form, {0, 0, 665, 497}, 100, L"Управление БД", 19, 101, ui::Rgb(0xFFDB01),
-                          ui::Rgb(0xFCFCDA));
+    form.CreateForm({.caption = L"pages",
+                     .clientWidth = 662,
+                     .clientHeight = 494,
+                     .left = 0,
+                     .top = 0,
+                     .style = WS_OVERLAPPEDWINDOW});
+    ui::PageControl pages(form, {.bounds = {0, 0, 665, 497},
+                                 .id = 100,
+                                 .tabCaption = L"Управление БД",
+                                 .tabHeight = 19,
+                                 .sheetId = 101,
+                                 .sheetColor = ui::Rgb(0xFFDB01),
+                                 .rowColor = ui::Rgb(0xFCFCDA)});
     RECT sheet;
     ::GetWindowRect(pages.Sheet().Handle(), &sheet);
     ::MapWindowPoints(nullptr, pages.Handle(), reinterpret_cast<POINT*>(&sheet), 2);
@@ -170,11 +214,21 @@ TEST(PageControl, SheetCoversTheDisplayArea) {
 
 TEST(Form, ActivationFocusesTheFirstControlThenTheLastFocused) {
     ui::Form form, other;
-    form.CreateForm(L"focus", 309, 103, 40, 40, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, nullptr);
-    other.CreateForm(L"other", 200, 100, 500, 40, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, nullptr);
-    ui::Label label(form, 8, 16, 303, L"Пользователь: ", ui::Rgb(0xFFDB01));
-    ui::Edit name(form, {88, 8, 217, 21}, 300, {});
-    ui::Edit password(form, {88, 40, 217, 21}, 301, {false, L'*', RGB(255, 255, 255)});
+    form.CreateForm({.caption = L"focus",
+                     .clientWidth = 309,
+                     .clientHeight = 103,
+                     .left = 40,
+                     .top = 40,
+                     .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU});
+    other.CreateForm({.caption = L"other",
+                      .clientWidth = 200,
+                      .clientHeight = 100,
+                      .left = 500,
+                      .top = 40,
+                      .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU});
+    ui::Label label(form, {.at = {8, 16}, .id = 303, .caption = L"Пользователь: ", .background = ui::Rgb(0xFFDB01)});
+    ui::Edit name(form, {.bounds = {88, 8, 217, 21}, .id = 300});
+    ui::Edit password(form, {.bounds = {88, 40, 217, 21}, .id = 301, .passwordChar = L'*'});
     form.Show();
     ::SetForegroundWindow(form.Handle());
     ui::App().ProcessMessages();

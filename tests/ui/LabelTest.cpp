@@ -29,8 +29,13 @@ std::wstring TextById(HWND parent, int id) {
 
 TEST(Label, IsSizedToItsTextAndReadableById) {
     ui::Form form;
-    form.CreateForm(L"label host", 400, 200, 0, 0, WS_OVERLAPPEDWINDOW, 0, nullptr);
-    ui::Label label(form, 47, 24, 132, L"Конфигурация:", ui::Rgb(0xFFDB01));
+    form.CreateForm({.caption = L"label host",
+                     .clientWidth = 400,
+                     .clientHeight = 200,
+                     .left = 0,
+                     .top = 0,
+                     .style = WS_OVERLAPPEDWINDOW});
+    ui::Label label(form, {.at = {47, 24}, .id = 132, .caption = L"Конфигурация:", .background = ui::Rgb(0xFFDB01)});
 
     SIZE text = TextSize(L"Конфигурация:");
     EXPECT_EQ(WindowSize(label.Handle()).cx, text.cx);

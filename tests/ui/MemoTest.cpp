@@ -12,10 +12,18 @@ namespace {
 
 class MemoTest : public ::testing::Test {
 protected:
-    MemoTest() { form.CreateForm(L"memo host", 662, 494, 0, 0, WS_OVERLAPPEDWINDOW, 0, nullptr); }
+    MemoTest() {
+        form.CreateForm({.caption = L"memo host",
+                         .clientWidth = 662,
+                         .clientHeight = 494,
+                         .left = 0,
+                         .top = 0,
+                         .style = WS_OVERLAPPEDWINDOW});
+    }
 
     std::unique_ptr<ui::Memo> NewMemo() {
-        return std::make_unique<ui::Memo>(form, ui::Bounds{120, 392, 534, 76}, 121, ui::Rgb(0xFCFCDA));
+        return std::make_unique<ui::Memo>(
+            form, ui::Memo::Options{.bounds = {120, 392, 534, 76}, .id = 121, .color = ui::Rgb(0xFCFCDA)});
     }
 
     ui::Form form;

@@ -34,7 +34,15 @@ std::wstring HeaderText(HWND list, int col) {
 class StringGridTest : public ::testing::Test {
 protected:
     Host host;
-    ui::StringGrid grid{host, {0, 0, 521, 169}, 130, 3, 2, 171, 20, ui::Rgb(0xFCFCDA), ui::Rgb(0xFFDB01)};
+    ui::StringGrid grid{host,
+                        {.bounds = {0, 0, 521, 169},
+                         .id = 130,
+                         .cols = 3,
+                         .rows = 2,
+                         .colWidth = 171,
+                         .rowHeight = 20,
+                         .cellColor = ui::Rgb(0xFCFCDA),
+                         .fixedColor = ui::Rgb(0xFFDB01)}};
     HWND list() const { return grid.Handle(); }
 };
 

@@ -9,9 +9,13 @@ constexpr UINT kCallback = WM_APP + 1;
 class TrayIconTest : public ::testing::Test {
 protected:
     TrayIconTest()
-        : owner(::CreateWindowExW(0, L"STATIC", L"tray owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                  nullptr, nullptr)),
-          icon(owner.get(), kCallback, 1, ::LoadIconW(nullptr, IDI_APPLICATION), L"1") {
+        : owner(::CreateWindowExW(0, L"STATIC", L"tray owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                  nullptr)),
+          icon({.owner = owner.get(),
+                .callbackMessage = kCallback,
+                .id = 1,
+                .icon = ::LoadIconW(nullptr, IDI_APPLICATION),
+                .tip = L"1"}) {
         icon.onDoubleClick = [this] { ++doubleClicks; };
         icon.onRightButton = [this] { ++rightPresses; };
     }

@@ -1,18 +1,12 @@
 #include "BdAdmin.h"
 
-#include "Error.h"
+#include "DriverError.h"
 #include "Paths.h"
-#include "Windows.h"
+#include "WindowQuery.h"
 
 namespace e2e {
 
-std::wstring BdAdminExe() {
-#ifdef BDADMIN_EXE_UNIX
-    return WindowsPathOfUnix(BDADMIN_EXE_UNIX);
-#else
-    throw DriverError("this build has no bdadmin81");
-#endif
-}
+std::wstring BdAdminExe() { return WindowsPathOfUnix(BDADMIN_EXE_UNIX); }
 
 int ImageIndex(HWND imageButton) { return static_cast<int>(SendChecked(imageButton, ids::GetImageIndex)); }
 

@@ -1,7 +1,7 @@
 #include "Combo.h"
 
-#include "Error.h"
-#include "Windows.h"
+#include "DriverError.h"
+#include "WindowQuery.h"
 
 namespace e2e {
 

@@ -1,8 +1,8 @@
 #include "Dialogs.h"
 
-#include "Error.h"
+#include "DriverError.h"
 #include "Input.h"
-#include "Windows.h"
+#include "WindowQuery.h"
 #include "ui/Text.h"
 
 namespace e2e {

@@ -2,7 +2,7 @@
 // The acceptance driver: starts a program under Wine and acts on its windows from outside.
 #include "Combo.h"
 #include "Dialogs.h"
-#include "Error.h"
+#include "DriverError.h"
 #include "Input.h"
 #include "ListView.h"
 #include "Menus.h"
@@ -10,5 +10,5 @@
 #include "Program.h"
 #include "Screenshot.h"
 #include "Wait.h"
-#include "Windows.h"
+#include "WindowQuery.h"
 #include "BdAdmin.h"

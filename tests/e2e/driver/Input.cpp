@@ -1,7 +1,7 @@
 #include "Input.h"
 
-#include "Error.h"
-#include "Windows.h"
+#include "DriverError.h"
+#include "WindowQuery.h"
 
 namespace e2e {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include "Error.h"
+#include "DriverError.h"
 #include "RemoteBuffer.h"
-#include "Windows.h"
+#include "WindowQuery.h"
 
 namespace e2e {
 namespace {

@@ -1,8 +1,8 @@
 #include "Menus.h"
 
-#include "Error.h"
+#include "DriverError.h"
 #include "Input.h"
-#include "Windows.h"
+#include "WindowQuery.h"
 
 namespace e2e {
 namespace {

@@ -3,7 +3,7 @@
 #include <cwctype>
 #include <map>
 
-#include "Error.h"
+#include "DriverError.h"
 
 namespace e2e {
 namespace {

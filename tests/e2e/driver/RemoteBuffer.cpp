@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Error.h"
+#include "DriverError.h"
 
 namespace e2e {
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <vector>
 
-#include "Error.h"
+#include "DriverError.h"
 #include "Paths.h"
 #include "ui/Handle.h"
 
@@ -74,7 +74,8 @@ Pixels CapturePixels(HWND window, const RECT& part) {
     ::GdiFlush();
     const auto* px = static_cast<const DWORD*>(bits);
     p.colors.reserve(static_cast<size_t>(p.width) * p.height);
-    for (int i = 0; i < p.width * p.height; ++i) p.colors.push_back(RGB((px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF));
+    for (int i = 0; i < p.width * p.height; ++i)
+        p.colors.push_back(RGB((px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF));
     return p;
 }
 

@@ -82,11 +82,10 @@ void PickFolder(HWND owner) {
         return;
     }
     ui::ComPtr<IShellItem> item;
-    wchar_t* path = nullptr;
-    if (SUCCEEDED(dialog->GetResult(item.put())) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        std::unique_ptr<wchar_t, decltype(&::CoTaskMemFree)> owned(path, &::CoTaskMemFree);
-        Log(std::wstring(L"folder=") + path);
-        g_rememberedPath = path;
+    ui::UniqueCoTaskString path;
+    if (SUCCEEDED(dialog->GetResult(item.put())) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.put()))) {
+        Log(std::wstring(L"folder=") + path.get());
+        g_rememberedPath = path.get();
     }
 }
 

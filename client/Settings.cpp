@@ -1,0 +1,165 @@
+#include "Settings.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+
+#include "FileBytes.h"
+#include "Lines.h"
+#include "ui/Error.h"
+#include "ui/Handle.h"
+
+namespace {
+
+std::wstring_view TrimBlanks(std::wstring_view s) {
+    size_t b = s.find_first_not_of(L" \t");
+    if (b == std::wstring_view::npos) return {};
+    size_t e = s.find_last_not_of(L" \t");
+    return s.substr(b, e - b + 1);
+}
+
+// Strict: a file saved in the ANSI page would otherwise give a silently garbled code.
+std::optional<std::wstring> StrictUtf8ToWide(std::string_view s) {
+    if (s.empty()) return std::wstring();
+    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), out.data(), n);
+    return out;
+}
+
+bool SameNoCase(const std::wstring& a, const wchar_t* b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
+}
+
+// A bad line is quoted by its beginning only: a file may hold a line of any length.
+std::wstring Excerpt(std::wstring_view text) {
+    constexpr size_t kShown = 40;
+    if (text.size() <= kShown) return std::wstring(text);
+    return std::wstring(text.substr(0, kShown)) + L"\x2026";
+}
+
+[[noreturn]] void Fail(const std::wstring& file, size_t lineNo, const std::wstring& what) {
+    throw ui::Exception(L"Ошибка в файле настроек \"" + file + L"\", строка " + std::to_wstring(lineNo) + L": " +
+                        what);
+}
+
+bool IsRegularFile(const std::wstring& path) {
+    DWORD a = ::GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring ProgramFilesX86() {
+    ui::UniqueCoTaskString path;
+    HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_ProgramFilesX86, 0, nullptr, path.put());
+    return SUCCEEDED(hr) && path ? std::wstring(path.get()) : std::wstring();
+}
+
+std::wstring ModulePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) { path.resize(n); return path; }
+        path.resize(path.size() * 2);
+    }
+}
+
+// Nothing for a file that is not there.
+std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
+    try {
+        return ReadFileBytes(path, kMaxSettingsBytes);
+    } catch (const ui::InOutError& e) {
+        // A settings file is a few lines; a huge one would hold the start up for minutes.
+        if (e.Code() == ERROR_FILE_TOO_LARGE)
+            throw ui::Exception(L"Файл настроек \"" + path + L"\" больше " + std::to_wstring(kMaxSettingsBytes / 1024) +
+                                L" КБ");
+        throw ui::Exception(L"Не удалось прочитать файл настроек \"" + path + L"\": " + e.Message());
+    }
+}
+
+} // namespace
+
+SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring& file) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    SettingsFileValues values;
+    bool inClient = false;
+    size_t lineNo = 0, clientExeLine = 0, codeLine = 0;
+    for (std::string_view raw : SplitLines(text)) {
+        ++lineNo;
+        std::optional<std::wstring> decoded = StrictUtf8ToWide(raw);
+        if (!decoded) Fail(file, lineNo, L"текст не в кодировке UTF-8");
+        std::wstring_view line = TrimBlanks(std::wstring_view(*decoded));
+        if (line.empty() || line[0] == L';' || line[0] == L'#') continue;
+
+        if (line[0] == L'[') {
+            if (line.back() != L']') Fail(file, lineNo, L"ожидается заголовок раздела [Client]");
+            std::wstring name(TrimBlanks(line.substr(1, line.size() - 2)));
+            if (!SameNoCase(name, L"Client")) Fail(file, lineNo, L"неизвестный раздел [" + Excerpt(name) + L"]");
+            inClient = true;
+            continue;
+        }
+
+        size_t eq = line.find(L'=');
+        if (eq == std::wstring_view::npos) Fail(file, lineNo, L"ожидается строка вида Ключ=Значение");
+        std::wstring key(TrimBlanks(line.substr(0, eq)));
+        std::wstring value(TrimBlanks(line.substr(eq + 1)));
+        if (key.empty()) Fail(file, lineNo, L"перед знаком = нет имени ключа");
+        if (!inClient) Fail(file, lineNo, L"ключ " + Excerpt(key) + L" стоит вне раздела [Client]");
+        std::optional<std::wstring>* slot = nullptr;
+        size_t* firstLine = nullptr;
+        if (SameNoCase(key, L"ClientExe")) slot = &values.clientExe, firstLine = &clientExeLine;
+        else if (SameNoCase(key, L"PermissionCode")) slot = &values.permissionCode, firstLine = &codeLine;
+        else Fail(file, lineNo, L"неизвестный ключ " + Excerpt(key));
+        if (*firstLine) {
+            Fail(file, lineNo,
+                 L"ключ " + key + L" задан повторно (впервые в строке " + std::to_wstring(*firstLine) + L")");
+        }
+        *firstLine = lineNo;
+        *slot = std::move(value);
+    }
+    if (values.clientExe && values.clientExe->empty()) values.clientExe.reset(); // the default
+    // A Windows path holds no quote; one in it would end the quoted path and pass the rest on.
+    if (values.clientExe && values.clientExe->find(L'"') != std::wstring::npos)
+        Fail(file, clientExeLine, L"путь ClientExe не может содержать кавычку");
+    return values;
+}
+
+ClientSettings ParseSettings(std::string_view text, const std::wstring& file) {
+    SettingsFileValues values = ParseSettingsValues(text, file);
+    ClientSettings s;
+    if (values.clientExe) s.clientExe = *values.clientExe;
+    if (values.permissionCode) s.permissionCode = *values.permissionCode;
+    return s;
+}
+
+std::wstring ChooseClientExe(const std::optional<std::wstring>& fromFile, const std::wstring& programFilesX86,
+                             const FileExistsFn& fileExists) {
+    if (fromFile) return *fromFile;
+    if (fileExists(kDefaultClientExe) || programFilesX86.empty()) return kDefaultClientExe;
+    std::wstring x86 = programFilesX86;
+    if (x86.back() != L'\\') x86 += L'\\';
+    x86 += L"1cv81\\bin\\1cv8.exe";
+    return fileExists(x86) ? x86 : std::wstring(kDefaultClientExe);
+}
+
+std::wstring SettingsFilePath() {
+    std::wstring path = ModulePath();
+    path.erase(path.find_last_of(L"\\/") + 1);
+    return path + kSettingsFileName;
+}
+
+ClientSettings LoadSettings() {
+    std::wstring path = SettingsFilePath();
+    SettingsFileValues values;
+    if (std::optional<std::string> text = ReadSettingsFile(path)) values = ParseSettingsValues(*text, path);
+    ClientSettings s;
+    s.clientExe = ChooseClientExe(values.clientExe, ProgramFilesX86(), IsRegularFile);
+    if (values.permissionCode) s.permissionCode = *values.permissionCode;
+    return s;
+}
+
+ClientSettings DefaultSettings() {
+    ClientSettings s;
+    s.clientExe = ChooseClientExe(std::nullopt, ProgramFilesX86(), IsRegularFile);
+    return s;
+}

@@ -1,0 +1,82 @@
+#include "Dump.h"
+
+#include <optional>
+
+#include "client/ClientArgs.h"
+#include "client/ClientLog.h"
+#include "client/ClientPath.h"
+#include "client/DateTimeText.h"
+#include "client/FileExistsIn.h"
+#include "client/FileState.h"
+
+namespace {
+
+constexpr wchar_t kNotDone[] = L"Архивирование базы данных не выполнено";
+
+// The log's lines go to the journal only when the client wrote the log in this run; a missing
+// log raises the input/output error. Lines read before a read error go in first.
+void CopyLogToJournal(const std::wstring& logFile, const FileState& before, ClientReport& report) {
+    const FileState after = StateOf(logFile);
+    if (after.exists && !WrittenBetween(before, after)) {
+        report.Journal(L" Клиент 1С не записал журнал выгрузки в этот раз: файл " + logFile +
+                       L" остался от прежнего запуска");
+        return;
+    }
+    std::vector<std::wstring> lines;
+    try {
+        ReadLogForJournal(logFile, [&](const std::wstring& line) { lines.push_back(L" " + line); });
+    } catch (...) {
+        report.JournalLines(lines);
+        throw;
+    }
+    report.JournalLines(lines);
+}
+
+// A dump of the same day stays: the new run writes under the described name, the old file
+// keeps its own under its write time.
+void KeepEarlierDump(const std::wstring& dumpFile, ClientReport& report) {
+    std::optional<std::wstring> aside;
+    try {
+        aside = MoveDumpAside(dumpFile);
+    } catch (const ui::Exception& e) {
+        ReportFailure(report, e.Message(), kNotDone);
+    }
+    if (aside) report.Journal(L" Прежний файл выгрузки " + dumpFile + L" сохранён как " + *aside);
+}
+
+} // namespace
+
+DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
+                     ClientReport& report) {
+    report.Alert(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
+    const bool locked = FileExistsIn(login.folder, L"1Cv8.CDN");
+    SYSTEMTIME today;
+    ::GetLocalTime(&today);
+    DumpOutcome outcome{DumpFileName(arhFolder, ShortDateText(today))};
+    const std::wstring logFile = LogFileName(arhFolder);
+    const std::wstring args =
+        DumpArgs(locked, client.permissionCode, logFile, login.folder, login.user, login.password, outcome.file);
+    report.HideWindow();
+    report.Alert(L"Выполняется архивирование баз данных 1С");
+    report.Journal(L" Начало выполнения архивирования БД...");
+    report.Pause(2000);
+    // Right before the run: a dump started inside the pause has made its file by now.
+    KeepEarlierDump(outcome.file, report);
+    const FileState dumpBefore = StateOf(outcome.file), logBefore = StateOf(logFile);
+    RunClientAndWait(client, args, login.folder, report, kNotDone);
+    report.ShowWindow();
+    const FileState dumpAfter = StateOf(outcome.file);
+    outcome.made = WrittenBetween(dumpBefore, dumpAfter) && dumpAfter.size > 0;
+    report.Alert(outcome.made ? L"Архивирование базы данных завершено" : kNotDone);
+    const auto reportMissingDump = [&] {
+        if (!outcome.made) report.Journal(L" Файл выгрузки не создан: " + outcome.file);
+    };
+    try {
+        CopyLogToJournal(logFile, logBefore, report);
+    } catch (...) {
+        reportMissingDump(); // the log's error box must not hide that no dump was made
+        throw;
+    }
+    reportMissingDump();
+    return outcome;
+}

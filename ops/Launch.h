@@ -1,0 +1,6 @@
+#pragma once
+// Opening the infobase in the client for the administrator to work in.
+#include "ClientRun.h"
+
+// mode: "enterprise" or "config". Returns when the user has closed the client.
+void LaunchBase(const ClientSetup& client, const Login& login, const std::wstring& mode, ClientReport& report);

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <shlobj.h>
+
+#include "client/FileExistsIn.h"
+#include "ui/Error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring CurrentDirectory() {
+    wchar_t buf[MAX_PATH];
+    DWORD n = ::GetCurrentDirectoryW(MAX_PATH, buf);
+    std::wstring s(buf, n);
+    if (s.size() > 3 && s.back() == L'\\') s.pop_back();
+    return s;
+}
+
+class FileExistsInTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t tmp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, tmp);
+        root_ = fs::path(tmp) / (L"Инфобаза с пробелами " + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(::GetTickCount()));
+        fs::create_directories(root_);
+    }
+    void TearDown() override {
+        ::SetCurrentDirectoryW(fs::path(root_).parent_path().c_str());
+        for (auto& e : fs::recursive_directory_iterator(root_))
+            ::SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove_all(root_);
+    }
+    fs::path Folder(const std::wstring& name) {
+        fs::path p = root_ / name;
+        fs::create_directories(p);
+        return p;
+    }
+    static void File(const fs::path& p, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+        std::ofstream(p) << "x";
+        ::SetFileAttributesW(p.c_str(), attributes);
+    }
+    fs::path root_;
+};
+
+} // namespace
+
+TEST_F(FileExistsInTest, FindsAnEntryOfThatNameWhateverItsAttributes) {
+    struct Case { const wchar_t* folder; DWORD attributes; bool asFolder; } cases[] = {
+        {L"plain", FILE_ATTRIBUTE_NORMAL, false},
+        {L"hidden", FILE_ATTRIBUTE_HIDDEN, false},
+        {L"system", FILE_ATTRIBUTE_SYSTEM, false},
+        {L"readonly", FILE_ATTRIBUTE_READONLY, false},
+        {L"all", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY, false},
+        {L"subfolder", 0, true},
+    };
+    for (const auto& c : cases) {
+        fs::path folder = Folder(c.folder);
+        if (c.asFolder) fs::create_directory(folder / L"1Cv8.1CD");
+        else File(folder / L"1Cv8.1CD", c.attributes);
+        EXPECT_TRUE(FileExistsIn(folder.wstring(), L"1Cv8.1CD")) << c.folder;
+        EXPECT_FALSE(FileExistsIn(folder.wstring(), L"1Cv8.CDN")) << c.folder;
+    }
+}
+
+TEST_F(FileExistsInTest, MatchesWildcardsAndLeavesTheFolderCurrent) {
+    fs::path folder = Folder(L"База");
+    File(folder / L"1Cv8.CDN");
+    EXPECT_TRUE(FileExistsIn(folder.wstring(), L"*.CDN"));
+    EXPECT_TRUE(FileExistsIn(folder.wstring(), L"1Cv8.???"));
+    EXPECT_FALSE(FileExistsIn(folder.wstring(), L"*.1CD"));
+    EXPECT_EQ(CurrentDirectory(), folder.wstring()) << "the change of directory lasts after a miss too";
+}
+
+TEST_F(FileExistsInTest, AFolderThatCannotBeEnteredRaisesTheInputOutputError) {
+    fs::path kept = Folder(L"kept");
+    FileExistsIn(kept.wstring(), L"x");
+    const fs::path gone = root_ / L"удалена";
+    try {
+        FileExistsIn(gone.wstring(), L"1Cv8.1CD");
+        FAIL() << "no error";
+    } catch (const ui::InOutError& e) {
+        EXPECT_TRUE(e.Code() == ERROR_FILE_NOT_FOUND || e.Code() == ERROR_PATH_NOT_FOUND) << e.Code();
+        EXPECT_EQ(e.Message(), ui::InOutError::TextFor(e.Code()));
+    }
+    EXPECT_EQ(CurrentDirectory(), kept.wstring()) << "a failed change leaves the directory as it was";
+    EXPECT_THROW(FileExistsIn(L"", L"1Cv8.1CD"), ui::InOutError);
+}
+
+TEST_F(FileExistsInTest, AcceptsADriveRoot) {
+    EXPECT_NO_THROW(FileExistsIn(L"C:\\", L"*"));
+    EXPECT_EQ(CurrentDirectory(), L"C:\\");
+}
+
+TEST_F(FileExistsInTest, FolderLongerThanMaxPathRaisesTheInputOutputError) {
+    std::wstring folder = root_.wstring();
+    while (folder.size() <= MAX_PATH + 20) folder += L"\\Длинная папка базы";
+    ::SHCreateDirectoryExW(nullptr, (L"\\\\?\\" + folder).c_str(), nullptr);
+    std::ofstream(fs::path(L"\\\\?\\" + folder + L"\\1Cv8.1CD")).put('x');
+    // The error box's input/output error, as for any folder that cannot be entered.
+    EXPECT_THROW(FileExistsIn(folder, L"1Cv8.1CD"), ui::InOutError);
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Paths.h"
+#include "client/Settings.h"
+#include "ui/Error.h"
+
+namespace {
+
+const std::wstring kFile = L"C:\\Tool\\bdadmin81.ini";
+
+} // namespace
+
+TEST(Settings, ParsesWhatTheFileNamesAndKeepsDefaultsForTheRest) {
+    struct Case { const char* name; std::string text; const wchar_t* exe; const wchar_t* code; } cases[] = {
+        {"empty file", "", kDefaultClientExe, kDefaultPermissionCode},
+        {"section only", "[Client]\r\n", kDefaultClientExe, kDefaultPermissionCode},
+        {"both", "[Client]\r\nClientExe=D:\\1C\\1cv8.exe\r\nPermissionCode=Код 1\r\n", L"D:\\1C\\1cv8.exe",
+         L"Код 1"},
+        {"only the code, LF", "[Client]\nPermissionCode=abc\n", kDefaultClientExe, L"abc"},
+        {"only the path, no final line end", "[Client]\rClientExe=X:\\c.exe", L"X:\\c.exe", kDefaultPermissionCode},
+        {"BOM", "\xEF\xBB\xBF[Client]\r\nPermissionCode=\xD0\x9A\r\n", kDefaultClientExe, L"К"},
+        {"comments, blanks, case of keys", "; settings\r\n\r\n  # more\r\n [ client ] \r\n\tclientexe = D:\\a b\\1cv8.exe \r\n"
+         "PERMISSIONCODE=\t x = \"y\" \r\n",
+         L"D:\\a b\\1cv8.exe", L"x = \"y\""},
+        {"empty value", "[Client]\r\nPermissionCode=\r\n", kDefaultClientExe, L""},
+        {"empty path: the default", "[Client]\r\nClientExe=\r\n", kDefaultClientExe, kDefaultPermissionCode},
+    };
+    for (const auto& c : cases) {
+        ClientSettings s = ParseSettings(c.text, kFile);
+        EXPECT_EQ(s.clientExe, c.exe) << c.name;
+        EXPECT_EQ(s.permissionCode, c.code) << c.name;
+    }
+}
+
+TEST(Settings, MalformedFileNamesTheFileAndTheLine) {
+    struct Case { std::string text; int line; const wchar_t* what; } cases[] = {
+        {"[Client]\r\nClientExe D:\\1cv8.exe\r\n", 2, L"Ключ=Значение"},
+        {"; c\r\n\r\n[Client]\r\nPassword=1\r\n", 4, L"неизвестный ключ Password"},
+        {"[Server]\r\n", 1, L"неизвестный раздел [Server]"},
+        {"[Client\r\n", 1, L"[Client]"},
+        {"ClientExe=D:\\1cv8.exe\r\n", 1, L"вне раздела [Client]"},
+        {"[Client]\n=abc\n", 2, L"нет имени ключа"},
+        {"[Client]\r\nPermissionCode=\xD8\xE8\xF4\xF0\r\n", 2, L"UTF-8"}, // saved in CP1251
+        {std::string("\xFF\xFE[\0C\0", 6), 1, L"UTF-8"},                   // saved as UTF-16
+        {"[Client]\r\nPermissionCode=a\r\n[Client]\r\npermissioncode=b\r\n", 4,
+         L"ключ permissioncode задан повторно (впервые в строке 2)"},
+        {"[Client]\r\nClientExe=C:\\1cv81\\bin\\1cv8.exe\" /evil\r\n", 2, L"не может содержать кавычку"},
+        {"[Client]\r\n\r\nClientExe=\"C:\\1cv8.exe\"\r\n", 3, L"не может содержать кавычку"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseSettings(c.text, kFile);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ui::Exception& e) {
+            const std::wstring& m = e.Message();
+            EXPECT_NE(m.find(L"\"" + kFile + L"\""), std::wstring::npos) << m;
+            EXPECT_NE(m.find(L"строка " + std::to_wstring(c.line) + L":"), std::wstring::npos) << m;
+            EXPECT_NE(m.find(c.what), std::wstring::npos) << m;
+        }
+    }
+}
+
+TEST(Settings, MessagesQuoteOnlyTheBeginningOfALongName) {
+    const std::wstring longName(10'000'000, L'K');
+    const std::string utf8Name(10'000'000, 'K');
+    for (const std::string& text : {"[Client]\r\n" + utf8Name + "=1\r\n", "[" + utf8Name + "]\r\n",
+                                    utf8Name + "=1\r\n"}) {
+        try {
+            ParseSettings(text, kFile);
+            ADD_FAILURE() << "accepted";
+        } catch (const ui::Exception& e) {
+            EXPECT_LT(e.Message().size(), 200u);
+            EXPECT_NE(e.Message().find(std::wstring(40, L'K') + L"\x2026"), std::wstring::npos);
+        }
+    }
+}
+
+TEST(Settings, FileLargerThanASettingsFileIsRefusedWithoutReadingIt) {
+    const std::wstring path = SettingsFilePath();
+    struct Remove { std::wstring p; ~Remove() { ::DeleteFileW(p.c_str()); } } remove{path};
+    e2e::WriteFileUtf8(path, "[Client]\r\n; " + std::string(kMaxSettingsBytes, 'x') + "\r\n");
+    try {
+        LoadSettings();
+        ADD_FAILURE() << "accepted";
+    } catch (const ui::Exception& e) {
+        EXPECT_EQ(e.Message(), L"Файл настроек \"" + path + L"\" больше 64 КБ");
+    }
+    e2e::WriteFileUtf8(path, "[Client]\r\n; " + std::string(kMaxSettingsBytes - 20, 'x') + "\r\n");
+    EXPECT_EQ(LoadSettings().permissionCode, kDefaultPermissionCode) << "within the limit";
+}
+
+TEST(Settings, FallsBackToThe32BitProgramFilesOnlyWhenNothingElseIsThere) {
+    const std::wstring x86 = L"C:\\Program Files (x86)";
+    const std::wstring x86Exe = L"C:\\Program Files (x86)\\1cv81\\bin\\1cv8.exe";
+    struct Case {
+        const char* name;
+        std::optional<std::wstring> fromFile;
+        std::wstring programFilesX86;
+        std::set<std::wstring> present;
+        std::wstring expected;
+    } cases[] = {
+        {"named in the file, even if missing", L"D:\\1cv8.exe", x86, {x86Exe}, L"D:\\1cv8.exe"},
+        {"default present", std::nullopt, x86, {kDefaultClientExe, x86Exe}, kDefaultClientExe},
+        {"only the x86 one", std::nullopt, x86, {x86Exe}, x86Exe},
+        {"x86 folder with its separator", std::nullopt, x86 + L"\\", {x86Exe}, x86Exe},
+        {"neither", std::nullopt, x86, {}, kDefaultClientExe},
+        {"no x86 folder known", std::nullopt, L"", {}, kDefaultClientExe},
+    };
+    for (const auto& c : cases) {
+        auto exists = [&](const std::wstring& p) { return c.present.count(p) > 0; };
+        EXPECT_EQ(ChooseClientExe(c.fromFile, c.programFilesX86, exists), c.expected) << c.name;
+    }
+}
+
+TEST(Settings, LoadsTheFileBesideTheProgram) {
+    const std::wstring path = SettingsFilePath();
+    ASSERT_NE(path.find(L"\\bdadmin81.ini"), std::wstring::npos) << path;
+    ::DeleteFileW(path.c_str());
+    EXPECT_EQ(LoadSettings().permissionCode, kDefaultPermissionCode);
+
+    struct Remove { std::wstring p; ~Remove() { ::DeleteFileW(p.c_str()); } } remove{path};
+    e2e::WriteFileUtf8(path, "\xEF\xBB\xBF[Client]\r\nClientExe=Z:\\nowhere\\1cv8.exe\r\nPermissionCode=\xD0\x9A\xD0\xBE\xD0\xB4\r\n");
+    ClientSettings s = LoadSettings();
+    EXPECT_EQ(s.clientExe, L"Z:\\nowhere\\1cv8.exe");
+    EXPECT_EQ(s.permissionCode, L"Код");
+
+    e2e::WriteFileUtf8(path, "[Client]\r\nbad line\r\n");
+    try {
+        LoadSettings();
+        ADD_FAILURE() << "malformed file accepted";
+    } catch (const ui::Exception& e) {
+        EXPECT_NE(e.Message().find(path), std::wstring::npos) << e.Message();
+    }
+}

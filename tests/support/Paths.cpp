@@ -1,0 +1,93 @@
+#include "Paths.h"
+
+#include <windows.h>
+
+#include "DriverError.h"
+#include "ui/Handle.h"
+#include "ui/Text.h"
+
+namespace e2e {
+
+std::wstring WindowsPathOfUnix(std::string_view unixPath) {
+    std::wstring path = L"Z:" + ui::Utf8ToWide(unixPath);
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
+    }
+    return path;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+void WriteFileUtf8(const std::wstring& path, std::string_view content) {
+    ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw DriverError(L"cannot create " + path);
+    DWORD written = 0;
+    if (!::WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
+        written != content.size()) {
+        throw DriverError(L"cannot write " + path);
+    }
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw DriverError(L"cannot open " + path);
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
+    return bytes;
+}
+
+void MakeFolder(const std::wstring& path) {
+    if (!::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        throw DriverError(L"cannot create folder " + path);
+    }
+}
+
+bool PathExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool RemoveTree(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    {
+        ui::UniqueFind find(::FindFirstFileW((path + L"\\*").c_str(), &data));
+        if (find) {
+            do {
+                std::wstring name = data.cFileName;
+                if (name == L"." || name == L"..") continue;
+                std::wstring full = path + L"\\" + name;
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    RemoveTree(full);
+                } else {
+                    ::SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    ::DeleteFileW(full.c_str());
+                }
+            } while (::FindNextFileW(find.get(), &data));
+        }
+    }
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return ::RemoveDirectoryW(path.c_str()) != FALSE;
+}
+
+TempFolder::TempFolder(const std::wstring& label) {
+    static int counter = 0;
+    wchar_t temp[MAX_PATH];
+    DWORD n = ::GetTempPathW(MAX_PATH, temp);
+    if (n == 0 || n >= MAX_PATH) throw DriverError("no temporary folder");
+    path_ = std::wstring(temp) + label + L"-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+            std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(++counter);
+    MakeFolder(path_);
+}
+
+TempFolder::~TempFolder() { RemoveTree(path_); }
+
+} // namespace e2e
