@@ -9,6 +9,8 @@
 #include "ui/Error.h"
 #include "ui/Handle.h"
 
+#include <vector>
+
 namespace {
 
 std::wstring_view TrimBlanks(std::wstring_view s) {
@@ -79,11 +81,34 @@ std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
 
 } // namespace
 
+namespace {
+
+struct Key {
+    const wchar_t* name;
+    std::optional<SettingValue>* slot;
+};
+
+struct Section {
+    const wchar_t* name;
+    std::vector<Key> keys;
+};
+
+} // namespace
+
 SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring& file) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::optional<SettingValue> clientExe, permissionCode;
     SettingsFileValues values;
-    bool inClient = false;
-    size_t lineNo = 0, clientExeLine = 0, codeLine = 0;
+    BackupValues& b = values.backup;
+    const Section sections[] = {
+        {L"Client", {{L"ClientExe", &clientExe}, {L"PermissionCode", &permissionCode}}},
+        {L"Backup",
+         {{L"Infobase", &b.infobase}, {L"ArchiveFolder", &b.archiveFolder}, {L"User", &b.user},
+          {L"Password", &b.password}, {L"Lock", &b.lock}, {L"Keep", &b.keep}, {L"Timeout", &b.timeout},
+          {L"Log", &b.log}}},
+    };
+    const Section* section = nullptr;
+    size_t lineNo = 0;
     for (std::string_view raw : SplitLines(text)) {
         ++lineNo;
         std::optional<std::wstring> decoded = StrictUtf8ToWide(raw);
@@ -92,10 +117,13 @@ SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring
         if (line.empty() || line[0] == L';' || line[0] == L'#') continue;
 
         if (line[0] == L'[') {
-            if (line.back() != L']') Fail(file, lineNo, L"ожидается заголовок раздела [Client]");
+            if (line.back() != L']') Fail(file, lineNo, L"ожидается заголовок раздела [Client] или [Backup]");
             std::wstring name(TrimBlanks(line.substr(1, line.size() - 2)));
-            if (!SameNoCase(name, L"Client")) Fail(file, lineNo, L"неизвестный раздел [" + Excerpt(name) + L"]");
-            inClient = true;
+            section = nullptr;
+            for (const Section& s : sections)
+                if (SameNoCase(name, s.name)) section = &s;
+            if (!section) Fail(file, lineNo, L"неизвестный раздел [" + Excerpt(name) + L"]");
+            if (section == &sections[1] && !b.line) b.line = lineNo;
             continue;
         }
 
@@ -104,23 +132,23 @@ SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring
         std::wstring key(TrimBlanks(line.substr(0, eq)));
         std::wstring value(TrimBlanks(line.substr(eq + 1)));
         if (key.empty()) Fail(file, lineNo, L"перед знаком = нет имени ключа");
-        if (!inClient) Fail(file, lineNo, L"ключ " + Excerpt(key) + L" стоит вне раздела [Client]");
-        std::optional<std::wstring>* slot = nullptr;
-        size_t* firstLine = nullptr;
-        if (SameNoCase(key, L"ClientExe")) slot = &values.clientExe, firstLine = &clientExeLine;
-        else if (SameNoCase(key, L"PermissionCode")) slot = &values.permissionCode, firstLine = &codeLine;
-        else Fail(file, lineNo, L"неизвестный ключ " + Excerpt(key));
-        if (*firstLine) {
+        if (!section) Fail(file, lineNo, L"ключ " + Excerpt(key) + L" стоит вне раздела [Client] или [Backup]");
+        std::optional<SettingValue>* slot = nullptr;
+        for (const Key& k : section->keys)
+            if (SameNoCase(key, k.name)) slot = k.slot;
+        if (!slot) Fail(file, lineNo, L"неизвестный ключ " + Excerpt(key));
+        if (*slot) {
             Fail(file, lineNo,
-                 L"ключ " + key + L" задан повторно (впервые в строке " + std::to_wstring(*firstLine) + L")");
+                 L"ключ " + key + L" задан повторно (впервые в строке " + std::to_wstring((*slot)->line) + L")");
         }
-        *firstLine = lineNo;
-        *slot = std::move(value);
+        *slot = SettingValue{std::move(value), lineNo};
     }
-    if (values.clientExe && values.clientExe->empty()) values.clientExe.reset(); // the default
-    // A Windows path holds no quote; one in it would end the quoted path and pass the rest on.
-    if (values.clientExe && values.clientExe->find(L'"') != std::wstring::npos)
-        Fail(file, clientExeLine, L"путь ClientExe не может содержать кавычку");
+    if (clientExe && clientExe->text.find(L'"') != std::wstring::npos) {
+        // A Windows path holds no quote; one in it would end the quoted path and pass the rest on.
+        Fail(file, clientExe->line, L"путь ClientExe не может содержать кавычку");
+    }
+    if (clientExe && !clientExe->text.empty()) values.clientExe = clientExe->text; // empty: the default
+    if (permissionCode) values.permissionCode = permissionCode->text;
     return values;
 }
 
@@ -148,14 +176,21 @@ std::wstring SettingsFilePath() {
     return path + kSettingsFileName;
 }
 
-ClientSettings LoadSettings() {
-    std::wstring path = SettingsFilePath();
-    SettingsFileValues values;
-    if (std::optional<std::string> text = ReadSettingsFile(path)) values = ParseSettingsValues(*text, path);
+std::optional<SettingsFileValues> LoadSettingsFile(const std::wstring& path) {
+    std::optional<std::string> text = ReadSettingsFile(path);
+    if (!text) return std::nullopt;
+    return ParseSettingsValues(*text, path);
+}
+
+ClientSettings ClientSettingsOf(const SettingsFileValues& values) {
     ClientSettings s;
     s.clientExe = ChooseClientExe(values.clientExe, ProgramFilesX86(), IsRegularFile);
     if (values.permissionCode) s.permissionCode = *values.permissionCode;
     return s;
+}
+
+ClientSettings LoadSettings() {
+    return ClientSettingsOf(LoadSettingsFile(SettingsFilePath()).value_or(SettingsFileValues{}));
 }
 
 ClientSettings DefaultSettings() {

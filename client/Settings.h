@@ -1,9 +1,11 @@
 #pragma once
-// The two client settings, read once at start from bdadmin81.ini beside the program:
-//   [Client]
+// The settings file, bdadmin81.ini beside the program (or the one /backup is given):
+//   [Client]                      the two client settings, read once at start
 //   ClientExe=C:\Program Files\1Cv81\bin\1cv8.exe
 //   PermissionCode=ШифрДопускаБД
-// UTF-8 with or without a BOM; blank lines and ;/# comments allowed; keys case-insensitive.
+//   [Backup]                      the unattended backup (bdadmin81.exe /backup); the window
+//   Infobase=... ArchiveFolder=... User=... Password=... Lock=... Keep=... Timeout=... Log=...
+// UTF-8 with or without a BOM; blank lines and ;/# comments allowed; names case-insensitive.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,10 +21,23 @@ struct ClientSettings {
     std::wstring permissionCode = kDefaultPermissionCode;
 };
 
+// A value as the file gives it, with its line for the messages of later checks.
+struct SettingValue {
+    std::wstring text;
+    size_t line = 0;
+};
+
+// The [Backup] section as written; what its values must be is the backup's to check.
+struct BackupValues {
+    size_t line = 0; // of its header; 0 when the file has none
+    std::optional<SettingValue> infobase, archiveFolder, user, password, lock, keep, timeout, log;
+};
+
 // The values the file names; a key it leaves out stays empty.
 struct SettingsFileValues {
     std::optional<std::wstring> clientExe;
     std::optional<std::wstring> permissionCode;
+    BackupValues backup;
 };
 
 // Throws ui::Exception naming the file and the line for a malformed line, an unknown
@@ -40,5 +55,10 @@ std::wstring ChooseClientExe(const std::optional<std::wstring>& fromFile, const 
 // bdadmin81.ini beside the running program; a missing file gives the defaults.
 std::wstring SettingsFilePath();
 ClientSettings LoadSettings();
+// The whole file; nothing when it is not there. Raises ui::Exception naming the file when it
+// cannot be read, is too large, or is malformed.
+std::optional<SettingsFileValues> LoadSettingsFile(const std::wstring& path);
+// The client settings a file names, the rest the defaults (the client path chosen as for none).
+ClientSettings ClientSettingsOf(const SettingsFileValues& values);
 // The defaults, with the client path chosen as for a file that names none.
 ClientSettings DefaultSettings();

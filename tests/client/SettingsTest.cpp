@@ -62,6 +62,28 @@ TEST(Settings, MalformedFileNamesTheFileAndTheLine) {
     }
 }
 
+TEST(Settings, BackupSectionGivesItsValuesWithTheirLines) {
+    const SettingsFileValues v = ParseSettingsValues("[Client]\r\nPermissionCode=abc\r\n\r\n[ backup ]\r\n"
+                                                     "Infobase = D:\\Базы\\Торговля \r\nARCHIVEFOLDER=E:\\Архив\r\n"
+                                                     "User=Администратор\r\nPassword=\r\nLock=no\r\nKeep=3\r\n"
+                                                     "Timeout=0.5\r\nLog=E:\\log.txt\r\n",
+                                                     kFile);
+    EXPECT_EQ(v.permissionCode, L"abc");
+    EXPECT_EQ(v.backup.line, 4u);
+    ASSERT_TRUE(v.backup.infobase && v.backup.log && v.backup.password);
+    EXPECT_EQ(v.backup.infobase->text, L"D:\\Базы\\Торговля");
+    EXPECT_EQ(v.backup.infobase->line, 5u);
+    EXPECT_EQ(v.backup.archiveFolder->text, L"E:\\Архив");
+    EXPECT_EQ(v.backup.password->text, L"");
+    EXPECT_EQ(v.backup.keep->text, L"3");
+    EXPECT_EQ(v.backup.log->line, 12u);
+    EXPECT_EQ(ParseSettingsValues("[Client]\r\n", kFile).backup.line, 0u) << "no [Backup]";
+    for (const char* bad : {"[Backup]\r\nPermissionCode=1\r\n", "[Backup]\r\nKeep=1\r\nkeep=2\r\n",
+                            "[Client]\r\nInfobase=D:\\\r\n"}) {
+        EXPECT_THROW(ParseSettingsValues(bad, kFile), ui::Exception) << bad;
+    }
+}
+
 TEST(Settings, MessagesQuoteOnlyTheBeginningOfALongName) {
     const std::wstring longName(10'000'000, L'K');
     const std::string utf8Name(10'000'000, 'K');
