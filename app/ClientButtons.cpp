@@ -19,7 +19,8 @@ void TForm1::bDeBlockClick() {
 
 void TForm1::bArhClick() {
     WindowReport report;
-    DumpBase(CurrentClient(), CurrentLogin(), std::wstring(ArhFolder), report);
+    const DumpOutcome dump = DumpBase(CurrentClient(), CurrentLogin(), std::wstring(ArhFolder), report);
+    if (dump.logError) std::rethrow_exception(dump.logError);
 }
 
 void TForm1::bLaunchClick() {

@@ -42,6 +42,14 @@ constexpr int bConfimUsPwd = 302;
 constexpr int Label1 = 303;
 constexpr int Label2 = 304;
 
+// The password window of /set-password.
+constexpr int PasswordLabel = 400;
+constexpr int PasswordValue = 401;
+constexpr int PasswordAgainLabel = 402;
+constexpr int PasswordAgain = 403;
+constexpr int PasswordSave = 404;
+constexpr int PasswordCancel = 405;
+
 // The tray icon reports its mouse messages to the main window with this message;
 // lParam carries the mouse message (WM_LBUTTONDBLCLK, WM_RBUTTONUP...).
 constexpr UINT TrayCallback = WM_APP + 1;

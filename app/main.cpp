@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ClientSettings.h"
+#include "Commands.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "client/DateTimeText.h"
@@ -28,6 +29,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ui::ComApartment com;
     auto& app = ui::App();
     app.SetTitle(kAppTitle);
+    // The unattended backup's commands run without the window.
+    if (const std::optional<int> exitCode = RunCommand(ProgramArguments())) return *exitCode;
     LoadClientSettingsOrReport();
 
     std::unique_ptr<TForm1> form1;

@@ -21,11 +21,15 @@ SYSTEMTIME LocalWriteTime(const FILETIME& written) {
 
 } // namespace
 
-std::wstring DumpFileName(const std::wstring& arhFolder, const std::wstring& dateText) {
+std::wstring DumpDateName(const std::wstring& dateText) {
     std::wstring name = dateText;
     for (wchar_t& c : name)
         if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'-';
-    return InFolder(arhFolder, name + L".dt");
+    return name;
+}
+
+std::wstring DumpFileName(const std::wstring& arhFolder, const std::wstring& dateText) {
+    return InFolder(arhFolder, DumpDateName(dateText) + L".dt");
 }
 
 std::wstring LogFileName(const std::wstring& arhFolder) { return InFolder(arhFolder, L"log.txt"); }

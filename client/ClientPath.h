@@ -7,6 +7,8 @@
 
 // folder\<date text>.dt; characters a file name cannot hold (\ / : * ? " < > |) become "-".
 std::wstring DumpFileName(const std::wstring& arhFolder, const std::wstring& dateText);
+// The date text as a dump's name holds it.
+std::wstring DumpDateName(const std::wstring& dateText);
 // folder\log.txt
 std::wstring LogFileName(const std::wstring& arhFolder);
 

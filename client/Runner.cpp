@@ -6,7 +6,7 @@
 namespace {
 
 bool Start(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
-           ui::UniqueProcessInformation& process, DWORD* startError) {
+           ui::UniqueProcessInformation& process, DWORD* startError, DWORD extraFlags = 0) {
     // CreateProcessW may write into the command line, so it gets a buffer of its own.
     std::wstring commandLine = CommandLineFor(path, params);
     std::wstring folder = workDir ? *workDir : FolderPartOf(path);
@@ -22,7 +22,7 @@ bool Start(const std::wstring& path, const std::wstring& params, WORD show, cons
 
     // CreateProcessW rejects an empty folder; nullptr means the caller's own.
     BOOL ok = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                               NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, nullptr,
+                               NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE | extraFlags, nullptr,
                                folder.empty() ? nullptr : folder.c_str(), &si, process.put());
     DWORD code = ok ? 0 : ::GetLastError();
     if (startError) *startError = code;
@@ -57,4 +57,41 @@ void ExecNoWait(const std::wstring& path, const std::wstring& params, WORD show,
                 DWORD* startError) {
     ui::UniqueProcessInformation process;
     Start(path, params, show, workDir, process, startError);
+}
+
+std::optional<TimedRun> TimedRun::Start(const std::wstring& path, const std::wstring& params, WORD show,
+                                        const std::wstring* workDir, DWORD timeoutMs, DWORD* startError) {
+    TimedRun run;
+    if (!::Start(path, params, show, workDir, run.process_, startError, CREATE_SUSPENDED)) return std::nullopt;
+    run.startedMs_ = ::GetTickCount64();
+    run.timeoutMs_ = timeoutMs;
+    // Without a job (a parent job that allows none) the run alone can still be ended.
+    run.job_.reset(::CreateJobObjectW(nullptr, nullptr));
+    if (run.job_ && !::AssignProcessToJobObject(run.job_.get(), run.process_.get().hProcess)) run.job_.reset();
+    ::ResumeThread(run.process_.get().hThread);
+    return run;
+}
+
+TimedRun::~TimedRun() {
+    if (process_.get().hProcess && !done_) WaitOrEnd();
+}
+
+bool TimedRun::WaitOrEnd() {
+    done_ = true;
+    const ULONGLONG elapsed = ::GetTickCount64() - startedMs_;
+    const DWORD left = timeoutMs_ == INFINITE ? INFINITE
+                       : elapsed >= timeoutMs_ ? 0
+                                               : static_cast<DWORD>(timeoutMs_ - elapsed);
+    if (::WaitForSingleObject(process_.get().hProcess, left) == WAIT_OBJECT_0) return true;
+    if (job_) ::TerminateJobObject(job_.get(), ERROR_TIMEOUT);
+    else ::TerminateProcess(process_.get().hProcess, ERROR_TIMEOUT);
+    ::WaitForSingleObject(process_.get().hProcess, 5000);
+    return false;
+}
+
+RunEnd ExecAndWaitFor(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
+                      DWORD timeoutMs, DWORD* startError) {
+    std::optional<TimedRun> run = TimedRun::Start(path, params, show, workDir, timeoutMs, startError);
+    if (!run) return RunEnd::NotStarted;
+    return run->WaitOrEnd() ? RunEnd::Ended : RunEnd::TimedOut;
 }

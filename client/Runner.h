@@ -2,7 +2,10 @@
 // Starting a program with one command line, and waiting for its end.
 #include <windows.h>
 
+#include <optional>
 #include <string>
+
+#include "ui/Handle.h"
 
 // "path" followed by one blank and the parameters; the blank stays when they are empty.
 std::wstring CommandLineFor(const std::wstring& path, const std::wstring& params);
@@ -24,3 +27,34 @@ bool ExecAndWait(const std::wstring& path, const std::wstring& params, WORD show
 // The same start, without waiting.
 void ExecNoWait(const std::wstring& path, const std::wstring& params, WORD show,
                 const std::wstring* workDir = nullptr, DWORD* startError = nullptr);
+
+// A run that nobody watches: started as ExecNoWait starts it, but suspended until it is in a job
+// of its own, so that a run past its time-out can be ended with every process it started, and
+// nothing else. Its time counts from its start.
+class TimedRun {
+public:
+    // Nothing when it could not be started; startError then receives the system's code.
+    static std::optional<TimedRun> Start(const std::wstring& path, const std::wstring& params, WORD show,
+                                         const std::wstring* workDir, DWORD timeoutMs, DWORD* startError = nullptr);
+    TimedRun(TimedRun&&) noexcept = default;
+    TimedRun& operator=(TimedRun&&) noexcept = default;
+    // A run not waited for is waited for here, and ended past its time.
+    ~TimedRun();
+
+    // Waits until the run ends or its time is out, then ends what is left of it; false when it
+    // had to be ended.
+    bool WaitOrEnd();
+
+private:
+    TimedRun() = default;
+    ui::UniqueHandle job_;
+    ui::UniqueProcessInformation process_;
+    ULONGLONG startedMs_ = 0;
+    DWORD timeoutMs_ = INFINITE;
+    bool done_ = false;
+};
+
+enum class RunEnd { Ended, NotStarted, TimedOut };
+// ExecAndWait bounded by a time-out.
+RunEnd ExecAndWaitFor(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
+                      DWORD timeoutMs, DWORD* startError = nullptr);

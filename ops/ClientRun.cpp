@@ -1,8 +1,15 @@
 #include "ClientRun.h"
 
-#include "client/Runner.h"
+#include <cwchar>
 
 namespace {
+
+std::wstring TimeText(DWORD ms) {
+    if (ms % 60000 == 0) return std::to_wstring(ms / 60000) + L" мин.";
+    return std::to_wstring((ms + 500) / 1000) + L" с";
+}
+
+[[noreturn]] void ReportTimeout(const ClientSetup& client, ClientReport& report, const std::wstring& failureAlert);
 
 void ShowFailure(ClientReport& report, const std::wstring& reason, const std::wstring& failureAlert) {
     report.ShowWindow();
@@ -10,23 +17,44 @@ void ShowFailure(ClientReport& report, const std::wstring& reason, const std::ws
     report.Journal(L" " + reason);
 }
 
+void ReportTimeout(const ClientSetup& client, ClientReport& report, const std::wstring& failureAlert) {
+    const std::wstring reason = L"Клиент 1С:Предприятия не завершился за " + TimeText(client.timeoutMs) +
+                                L" и был остановлен";
+    ShowFailure(report, reason, failureAlert);
+    throw ClientTimeout(reason);
+}
+
 } // namespace
 
 void RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
                       ClientReport& report, const std::wstring& failureAlert) {
     DWORD error = 0;
-    if (ExecAndWait(client.clientExe, params, SW_SHOWNORMAL, &folder, &error)) return;
+    if (client.timeoutMs == INFINITE) {
+        if (ExecAndWait(client.clientExe, params, SW_SHOWNORMAL, &folder, &error)) return;
+    } else {
+        const RunEnd end = ExecAndWaitFor(client.clientExe, params, SW_SHOWNORMAL, &folder, client.timeoutMs, &error);
+        if (end == RunEnd::Ended) return;
+        if (end == RunEnd::TimedOut) ReportTimeout(client, report, failureAlert);
+    }
     const std::wstring reason =
         L"Не удалось запустить клиент 1С:Предприятия \"" + client.clientExe + L"\": " + StartErrorText(error);
     ShowFailure(report, reason, failureAlert);
     throw ClientStartError(reason, error);
 }
 
-void StartClient(const ClientSetup& client, const std::wstring& params, const std::wstring& folder) {
+std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params, const std::wstring& folder) {
+    if (client.timeoutMs != INFINITE)
+        return TimedRun::Start(client.clientExe, params, SW_SHOWNORMAL, &folder, client.timeoutMs);
     ExecNoWait(client.clientExe, params, SW_SHOWNORMAL, &folder);
+    return std::nullopt;
+}
+
+void WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report,
+                   const std::wstring& failureAlert) {
+    if (run && !run->WaitOrEnd()) ReportTimeout(client, report, failureAlert);
 }
 
 void ReportFailure(ClientReport& report, const std::wstring& reason, const std::wstring& failureAlert) {
     ShowFailure(report, reason, failureAlert);
-    throw ui::Exception(reason);
+    throw ReportedFailure(reason);
 }

@@ -68,15 +68,11 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
     const FileState dumpAfter = StateOf(outcome.file);
     outcome.made = WrittenBetween(dumpBefore, dumpAfter) && dumpAfter.size > 0;
     report.Alert(outcome.made ? L"Архивирование базы данных завершено" : kNotDone);
-    const auto reportMissingDump = [&] {
-        if (!outcome.made) report.Journal(L" Файл выгрузки не создан: " + outcome.file);
-    };
     try {
         CopyLogToJournal(logFile, logBefore, report);
-    } catch (...) {
-        reportMissingDump(); // the log's error box must not hide that no dump was made
-        throw;
+    } catch (const ui::InOutError&) {
+        outcome.logError = std::current_exception(); // its error box must not hide that no dump was made
     }
-    reportMissingDump();
+    if (!outcome.made) report.Journal(L" Файл выгрузки не создан: " + outcome.file);
     return outcome;
 }

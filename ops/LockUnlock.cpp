@@ -52,6 +52,8 @@ bool LockBase(const ClientSetup& client, const Login& login, ClientReport& repor
 bool UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
     const std::wstring args = UnlockArgs(client.permissionCode, login.folder, login.user, login.password);
     // The first of the unlock's two runs goes on by itself beside the rest.
-    StartClient(client, args, login.folder);
-    return Run(client, login, args, kUnlock, report);
+    std::optional<TimedRun> first = StartClient(client, args, login.folder);
+    const bool unlocked = Run(client, login, args, kUnlock, report);
+    WaitForClient(first, client, report, kUnlock.notDone);
+    return unlocked;
 }

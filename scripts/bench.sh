@@ -37,7 +37,7 @@ done
 
 results="$build/bench/results.txt"
 : >"$results"
-for program in start memory journal journal_road sessions pause soak; do
+for program in start memory journal journal_road sessions pause soak backup; do
   echo "== $program" | tee -a "$results"
   start=$(date +%s)
   # Only the program's result lines: Wine's own messages go to stderr.

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "Handle.h"
 #include "Text.h"
 
 #include <new>
@@ -23,12 +24,11 @@ std::wstring ErrorBoxText(const std::wstring& message) {
 namespace {
 
 std::wstring FormatSystemMessage(DWORD code) {
-    wchar_t* buffer = nullptr;
+    UniqueLocal<wchar_t> buffer;
     DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                               nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = n ? std::wstring(buffer, n) : std::wstring();
-    ::LocalFree(buffer);
+                               nullptr, code, 0, reinterpret_cast<wchar_t*>(buffer.put()), 0, nullptr);
+    std::wstring text = n ? std::wstring(buffer.get(), n) : std::wstring();
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
 }

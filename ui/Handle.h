@@ -70,11 +70,22 @@ using UniqueImageList = Unique<NullTraits<HIMAGELIST, &::ImageList_Destroy>>;
 // What the shell and COM hand out from CoTaskMemAlloc: texts and item ID lists.
 using UniqueCoTaskString = Unique<NullTraits<wchar_t*, &::CoTaskMemFree>>;
 using UniqueIdList = Unique<NullTraits<PIDLIST_ABSOLUTE, &::CoTaskMemFree>>;
+// What the system hands out from LocalAlloc (FormatMessage, CryptProtectData).
+template <class T>
+using UniqueLocal = Unique<NullTraits<T*, &::LocalFree>>;
 
 // Both handles of a started process; the process handle is closed first.
 class UniqueProcessInformation {
 public:
     UniqueProcessInformation() noexcept = default;
+    UniqueProcessInformation(UniqueProcessInformation&& o) noexcept : pi_(std::exchange(o.pi_, {})) {}
+    UniqueProcessInformation& operator=(UniqueProcessInformation&& o) noexcept {
+        if (this != &o) {
+            reset();
+            pi_ = std::exchange(o.pi_, {});
+        }
+        return *this;
+    }
     UniqueProcessInformation(const UniqueProcessInformation&) = delete;
     UniqueProcessInformation& operator=(const UniqueProcessInformation&) = delete;
     ~UniqueProcessInformation() { reset(); }

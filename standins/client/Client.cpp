@@ -101,6 +101,7 @@ Outcome Work(const Arguments& args, const standin::Controls& controls) {
         standin::Unlock(folder);
     } else if (args.dumpFile && config) {
         outcome.messages.push_back(L"Начало выгрузки информационной базы");
+        if (controls.dumpDelayMs) ::Sleep(controls.dumpDelayMs);
         if (!controls.noDump) {
             WriteDump(*args.dumpFile, folder, base);
             ShiftWriteTime(*args.dumpFile, controls.writeTimeOffsetMs);

@@ -59,6 +59,7 @@ struct Controls {
     std::wstring sessionStart;    // SessionStart=<name>: the only name of a session's start member
     std::vector<std::wstring> selfValued; // SelfValued=<member>: returns an object whose default value is itself
     long long sessionCount = -1;  // SessionCount=<n>: the sessions list says it holds n (the last repeated)
+    DWORD dumpDelayMs = 0;        // DumpDelayMs=<n>: a dump run waits that long first (a question nobody answers)
 };
 
 std::wstring InfobaseFile(const std::wstring& folder);  // folder\1Cv8.1CD

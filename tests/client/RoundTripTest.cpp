@@ -191,3 +191,17 @@ TEST_F(RoundTrip, WorkingFolderLongerThanMaxPathIsAStartFailureNotACrash) {
     EXPECT_NE(error, 0u);
     EXPECT_NE(StartErrorText(error), L"Ошибка " + std::to_wstring(error)) << "the system's reason, in words";
 }
+
+TEST_F(RoundTrip, TimedRunIsEndedPastItsTimeAndOnlyThen) {
+    e2e::TempFolder base{L"bdclient тест"};
+    e2e::WriteFileUtf8(base / L"1Cv8.1CD", "Brief=Test\r\nVersion=1.0\r\nPermissionCode=code\r\n");
+    e2e::WriteFileUtf8(base / L"1Cv8.standin", "DelayMs=3000\r\n");
+    const std::wstring args = LockArgs(base.Path(), L"", L"");
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ExecAndWaitFor(client_, args, SW_SHOWNORMAL, &base.Path(), 500), RunEnd::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
+    EXPECT_EQ(ExecAndWaitFor(client_, args, SW_SHOWNORMAL, &base.Path(), 20000), RunEnd::Ended);
+    DWORD error = 0;
+    EXPECT_EQ(ExecAndWaitFor(base / L"нет.exe", L"", SW_SHOWNORMAL, nullptr, 1000, &error), RunEnd::NotStarted);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}

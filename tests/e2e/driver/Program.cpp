@@ -47,15 +47,25 @@ Program::Program(const std::wstring& exePath, const LaunchOptions& options) : fo
 
     std::wstring environment = EnvironmentBlock(options.environment);
     std::wstring commandLine = L"\"" + exe_ + L"\"";
+    if (!options.arguments.empty()) commandLine += L" " + options.arguments;
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     if (options.showWindow >= 0) {
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = static_cast<WORD>(options.showWindow);
     }
+    ui::UniqueFile output;
+    if (!options.stdoutFile.empty()) {
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        output.reset(::CreateFileW(options.stdoutFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!output) throw DriverError(L"cannot create " + options.stdoutFile);
+        si.dwFlags |= STARTF_USESTDHANDLES;
+        si.hStdOutput = si.hStdError = output.get();
+    }
     ui::UniqueProcessInformation pi;
-    if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          environment.data(), folder_.Path().c_str(), &si, pi.put())) {
+    if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE,
+                          CREATE_UNICODE_ENVIRONMENT, environment.data(), folder_.Path().c_str(), &si, pi.put())) {
         throw DriverError(L"cannot start " + exe_ + L", error " + std::to_wstring(::GetLastError()));
     }
     pid_ = pi.get().dwProcessId;
@@ -65,7 +75,7 @@ Program::Program(const std::wstring& exePath, const LaunchOptions& options) : fo
                       DUPLICATE_SAME_ACCESS);
     process_.reset(own);
     // A program that has not reached its message loop cannot answer the driver yet.
-    ::WaitForInputIdle(process_.get(), kStartIdleMs);
+    if (options.waitIdle) ::WaitForInputIdle(process_.get(), kStartIdleMs);
 }
 
 Program::~Program() { Kill(); }

@@ -19,6 +19,9 @@ struct LaunchOptions {
     std::wstring iniName = L"bdadmin81.ini";
     std::wstring exeName;            // the copy's file name; empty: the original's
     int showWindow = -1;             // STARTUPINFO wShowWindow; -1: STARTF_USESHOWWINDOW not set
+    std::wstring arguments;          // after the program's quoted path and one blank
+    std::wstring stdoutFile;         // the program's standard output (and error) go there; empty: none
+    bool waitIdle = true;            // until its message loop is reached; a command has none to reach
 };
 
 class Program {

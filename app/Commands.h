@@ -1,0 +1,16 @@
+#pragma once
+// The program's two commands for an unattended backup:
+//   bdadmin81.exe /backup [settings file]        one backup, then exit with its code
+//   bdadmin81.exe /set-password [settings file]  the [Backup] password, protected, into the file
+// Without a file, bdadmin81.ini beside the program. Any other command line opens the window.
+#include <optional>
+#include <string>
+#include <vector>
+
+// The arguments after the program's own path, as the system splits them.
+std::vector<std::wstring> ProgramArguments();
+// The exit code of a command, or nothing when the arguments name none.
+std::optional<int> RunCommand(const std::vector<std::wstring>& args);
+
+int RunBackupCommand(const std::wstring& settingsFile);
+int RunSetPasswordCommand(const std::wstring& settingsFile);

@@ -1,0 +1,19 @@
+#pragma once
+// The console of whoever started the program, when there is one: a redirected standard output,
+// or the command prompt it was started from. A Task Scheduler run has none, and writes nowhere.
+#include <windows.h>
+
+#include <string>
+
+#include "ui/Handle.h"
+
+class Console {
+public:
+    Console();
+    void Line(const std::wstring& text);
+
+private:
+    HANDLE out_ = nullptr;
+    bool isConsole_ = false; // a console takes UTF-16; a file or a pipe gets UTF-8
+    ui::UniqueFile own_;
+};

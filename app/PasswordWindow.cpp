@@ -1,0 +1,97 @@
+#include "PasswordWindow.h"
+
+#include "Commands.h"
+#include "ControlIds.h"
+#include "Palette.h"
+#include "client/FileBytes.h"
+#include "client/Protect.h"
+#include "client/Settings.h"
+#include "client/SettingsEdit.h"
+#include "ui/Application.h"
+#include "ui/Components.h"
+#include "ui/Error.h"
+#include "ui/Modal.h"
+
+PasswordWindow::PasswordWindow(std::wstring settingsFile) : file_(std::move(settingsFile)) {
+    using namespace ui;
+    CreateForm({.caption = L"Пароль для резервного копирования",
+                .clientWidth = 330,
+                .clientHeight = 105,
+                .left = 420,
+                .top = 230,
+                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+                .exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW});
+    Background = std::make_unique<GradientBackground>(
+        *this, GradientBackground::Options{.bounds = {0, 0, 334, 107}, .from = palette::GradientFrom,
+                                           .to = palette::GradientTo, .vertical = true});
+    PasswordLabel = std::make_unique<Label>(*this, Label::Options{.at = {8, 16},
+                                                                  .id = ids::PasswordLabel,
+                                                                  .caption = L"Пароль пользователя 1С: ",
+                                                                  .background = palette::Page});
+    Password = std::make_unique<Edit>(*this, Edit::Options{.bounds = {150, 12, 172, 21},
+                                                           .id = ids::PasswordValue,
+                                                           .passwordChar = L'*',
+                                                           .color = palette::Edit});
+    AgainLabel = std::make_unique<Label>(*this, Label::Options{.at = {8, 44},
+                                                               .id = ids::PasswordAgainLabel,
+                                                               .caption = L"Ещё раз: ",
+                                                               .background = palette::Page});
+    Again = std::make_unique<Edit>(*this, Edit::Options{.bounds = {150, 40, 172, 21},
+                                                        .id = ids::PasswordAgain,
+                                                        .passwordChar = L'*',
+                                                        .color = palette::Edit});
+    Save = std::make_unique<PushButton>(*this, PushButton::Options{.bounds = {166, 72, 75, 25},
+                                                                   .id = ids::PasswordSave,
+                                                                   .caption = L"Сохранить",
+                                                                   .isDefault = true});
+    Save->onClick = [this] { SaveClick(); };
+    Cancel = std::make_unique<PushButton>(
+        *this, PushButton::Options{.bounds = {247, 72, 75, 25}, .id = ids::PasswordCancel, .caption = L"Отмена"});
+    Cancel->onClick = [this] { Close(1); };
+}
+
+int PasswordWindow::Run() {
+    ui::ShowModal(*this, nullptr, Password->Handle());
+    return result_;
+}
+
+void PasswordWindow::Close(int result) {
+    result_ = result;
+    Hide();
+}
+
+void PasswordWindow::SaveClick() {
+    if (Password->Text() != Again->Text()) {
+        ui::ShowPlainMessage(Handle(), L"Пароли не совпадают. Введите пароль ещё раз.");
+        Password->SetText(L"");
+        Again->SetText(L"");
+        ::SetFocus(Password->Handle());
+        return;
+    }
+    try {
+        const std::string text = ReadFileBytes(file_, kMaxSettingsBytes).value_or(std::string());
+        ParseSettingsValues(text, file_); // a malformed file is mended first, not written over
+        const std::string written = WithBackupPassword(text, ProtectPassword(Password->Text()));
+        ParseSettingsValues(written, file_);
+        ReplaceFileText(file_, written);
+    } catch (const ui::Exception& e) {
+        ui::App().ShowError(e.Message());
+        Close(2);
+        return;
+    }
+    ui::ShowPlainMessage(Handle(), L"Пароль записан в файл настроек " + file_ + L" в защищённом виде.");
+    Close(0);
+}
+
+LRESULT PasswordWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CLOSE) { // the close box gives up, as "Отмена" does
+        Close(1);
+        return 0;
+    }
+    return Form::HandleMessage(msg, wp, lp);
+}
+
+int RunSetPasswordCommand(const std::wstring& settingsFile) {
+    PasswordWindow window(settingsFile);
+    return window.Run();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The small window of /set-password: the 1C user's password twice, masked, then protected for the
+// current Windows user and written into the [Backup] section of the settings file.
+#include <memory>
+#include <string>
+
+#include "ui/Controls.h"
+
+class PasswordWindow : public ui::Form {
+public:
+    explicit PasswordWindow(std::wstring settingsFile);
+
+    std::unique_ptr<ui::GradientBackground> Background;
+    std::unique_ptr<ui::Label> PasswordLabel;
+    std::unique_ptr<ui::Edit> Password;
+    std::unique_ptr<ui::Label> AgainLabel;
+    std::unique_ptr<ui::Edit> Again;
+    std::unique_ptr<ui::PushButton> Save;
+    std::unique_ptr<ui::PushButton> Cancel;
+
+    // Shows the window until the password is saved or the user gives up: 0 saved, 1 cancelled,
+    // 2 the settings file could not be read or written.
+    int Run();
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void SaveClick();
+    void Close(int result);
+
+    std::wstring file_;
+    int result_ = 1;
+};

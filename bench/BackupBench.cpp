@@ -1,0 +1,94 @@
+// The unattended run: bdadmin81.exe /backup started as the Task Scheduler starts it, the stand-in
+// client doing the work on a scratch base (lock, dump, the unlock's two runs). The tool's own time
+// is the whole run less the client's waited runs (from the stand-in's record) and the three
+// described pauses of 2000 ms, against the client's time.
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+#include "Launch.h"
+#include "Measure.h"
+#include "ScratchBase.h"
+#include "StandinRecord.h"
+#include "ui/Handle.h"
+#include "ui/Text.h"
+
+namespace {
+
+constexpr double kPausesSeconds = 3 * 2.0;
+
+std::string Protected(const std::wstring& password) {
+    DATA_BLOB in{static_cast<DWORD>(password.size() * 2), reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()))};
+    DATA_BLOB out{};
+    if (!::CryptProtectData(&in, L"bench", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        throw std::runtime_error("CryptProtectData failed");
+    ui::UniqueLocal<BYTE> owned(out.pbData);
+    DWORD chars = 0;
+    ::CryptBinaryToStringA(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, nullptr, &chars);
+    std::string text(chars, '\0');
+    ::CryptBinaryToStringA(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text.data(), &chars);
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    return "dpapi:" + text;
+}
+
+struct Run {
+    double wall = 0, client = 0;
+};
+
+Run BackupOnce(const bench::ScratchBase& base, const std::wstring& records) {
+    const std::wstring record = records + L"\\runs.txt";
+    ::DeleteFileW(record.c_str());
+    const std::wstring ini = base.ArchiveFolder() + L"\\..\\bench.ini";
+    e2e::WriteFileUtf8(ini, "[Client]\r\nClientExe=" + ui::WideToUtf8(bench::WindowsPath(BENCH_STANDIN_DIR "/1cv8.exe")) +
+                                "\r\n[Backup]\r\nInfobase=" + ui::WideToUtf8(base.Folder()) + "\r\nArchiveFolder=" +
+                                ui::WideToUtf8(base.ArchiveFolder()) + "\r\nUser=" + ui::WideToUtf8(bench::kUser) +
+                                "\r\nPassword=" + Protected(bench::kPassword) + "\r\n");
+    e2e::LaunchOptions options;
+    options.environment = {{L"BDADMIN_STANDIN_RECORD", record}};
+    options.arguments = L"/backup \"" + ini + L"\"";
+    options.waitIdle = false;
+    options.stdoutFile = records + L"\\stdout.txt"; // the run's console lines, not ours
+    const double start = bench::Now();
+    e2e::Program program(e2e::BdAdminExe(), options);
+    const std::optional<DWORD> code = program.WaitExit(120000);
+    Run run;
+    run.wall = bench::Now() - start;
+    if (code != std::optional<DWORD>(0)) throw std::runtime_error("the backup did not succeed");
+    // The unlock's first run goes on beside the pause; the waited ones are the client's time.
+    const StandinRecord runs = ReadStandinRecord(record);
+    if (runs.finished.size() != 4) throw std::runtime_error("the stand-in ran " + std::to_string(runs.finished.size()));
+    for (size_t i : {0u, 1u, 3u}) run.client += (runs.finished[i].end - runs.finished[i].start) / 1000.0;
+    return run;
+}
+
+int Measure() {
+    bench::ScratchBase base(L"ШифрДопускаБД");
+    e2e::TempFolder records{L"bench-backup"};
+    BackupOnce(base, records.Path()); // warm up: the copy's first start under Wine
+    std::vector<double> tool, client, wall;
+    for (int i = 0; i < bench::Runs(); ++i) {
+        const Run r = BackupOnce(base, records.Path());
+        wall.push_back(r.wall);
+        client.push_back(r.client);
+        tool.push_back(r.wall - r.client - kPausesSeconds);
+    }
+    bench::PrintValue("backup.whole_run", bench::Median(wall), "s");
+    bench::PrintFigure("backup.tool_own_time", bench::Median(tool), bench::Median(client), "s", 0,
+                       "report (against the client's waited runs)");
+    return 0;
+}
+
+} // namespace
+
+int wmain() {
+    try {
+        return Measure();
+    } catch (const std::exception& e) {
+        bench::Note(std::string("backup: ") + e.what());
+        return 1;
+    }
+}

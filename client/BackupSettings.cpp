@@ -1,0 +1,101 @@
+#include "BackupSettings.h"
+
+#include <cwchar>
+
+#include "Protect.h"
+
+namespace {
+
+std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
+    if (!folder.empty() && folder.back() == L'\\') return folder + name;
+    return folder + L'\\' + name;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+[[noreturn]] void Fail(BackupExit exit, const std::wstring& file, size_t line, const std::wstring& what) {
+    std::wstring where = L"Ошибка в файле настроек \"" + file + L"\"";
+    if (line) where += L", строка " + std::to_wstring(line);
+    throw BackupProblem(exit, where + L": " + what);
+}
+
+std::wstring SetPasswordHint(const std::wstring& file) {
+    return L"запишите его командой bdadmin81.exe /set-password \"" + file + L"\"";
+}
+
+const std::wstring& Required(const std::optional<SettingValue>& value, const wchar_t* key, const std::wstring& file,
+                             size_t sectionLine) {
+    if (!value || value->text.empty())
+        Fail(BackupExit::Settings, file, value ? value->line : sectionLine,
+             std::wstring(L"в разделе [Backup] не задан ключ ") + key);
+    return value->text;
+}
+
+bool YesNo(const SettingValue& value, const std::wstring& file) {
+    for (const wchar_t* yes : {L"yes", L"да", L"1", L"true"})
+        if (::CompareStringOrdinal(value.text.c_str(), -1, yes, -1, TRUE) == CSTR_EQUAL) return true;
+    for (const wchar_t* no : {L"no", L"нет", L"0", L"false"})
+        if (::CompareStringOrdinal(value.text.c_str(), -1, no, -1, TRUE) == CSTR_EQUAL) return false;
+    Fail(BackupExit::Settings, file, value.line, L"Lock должен быть yes или no, а не " + value.text.substr(0, 40));
+}
+
+unsigned WholeNumber(const SettingValue& value, const std::wstring& file) {
+    const std::wstring& t = value.text;
+    if (t.empty() || t.size() > 6 || t.find_first_not_of(L"0123456789") != std::wstring::npos)
+        Fail(BackupExit::Settings, file, value.line, L"Keep должен быть целым числом от 0, а не " + t.substr(0, 40));
+    return static_cast<unsigned>(std::wcstoul(t.c_str(), nullptr, 10));
+}
+
+// Minutes, a decimal point or comma allowed: "60", "1.5", "0,05".
+DWORD Minutes(const SettingValue& value, const std::wstring& file) {
+    std::wstring t = value.text;
+    for (wchar_t& c : t)
+        if (c == L',') c = L'.';
+    wchar_t* end = nullptr;
+    const double minutes = std::wcstod(t.c_str(), &end);
+    if (t.empty() || t.find_first_not_of(L"0123456789.") != std::wstring::npos || *end || !(minutes > 0) ||
+        minutes > 7 * 24 * 60)
+        Fail(BackupExit::Settings, file, value.line,
+             L"Timeout должен быть числом минут больше 0 (не больше недели), а не " + value.text.substr(0, 40));
+    return static_cast<DWORD>(minutes * 60000 + 0.5);
+}
+
+} // namespace
+
+std::wstring BackupLogPath(const BackupValues& b, const std::wstring& file) {
+    if (b.log && !b.log->text.empty()) return b.log->text;
+    if (b.archiveFolder && !b.archiveFolder->text.empty()) return InFolder(b.archiveFolder->text, kBackupLogName);
+    return InFolder(FolderOf(file), kBackupLogName);
+}
+
+BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file) {
+    const BackupValues& b = values.backup;
+    if (!b.line) Fail(BackupExit::Settings, file, 0, L"нет раздела [Backup]");
+    BackupSettings s;
+    s.infobase = Required(b.infobase, L"Infobase", file, b.line);
+    s.archiveFolder = Required(b.archiveFolder, L"ArchiveFolder", file, b.line);
+    if (b.user) s.user = b.user->text;
+    if (b.lock) s.lock = YesNo(*b.lock, file);
+    if (b.keep) s.keep = WholeNumber(*b.keep, file);
+    if (b.timeout) s.timeoutMs = Minutes(*b.timeout, file);
+    s.log = BackupLogPath(b, file);
+
+    // The password comes last: a file with other faults is mended first.
+    if (!b.password || b.password->text.empty())
+        Fail(BackupExit::NoPassword, file, b.password ? b.password->line : b.line,
+             L"пароль (Password) не задан; " + SetPasswordHint(file));
+    if (!IsProtected(b.password->text))
+        Fail(BackupExit::ClearPassword, file, b.password->line,
+             L"пароль записан открытым текстом, так его хранить нельзя; " + SetPasswordHint(file));
+    try {
+        s.password = UnprotectPassword(b.password->text);
+    } catch (const ui::Exception& e) {
+        Fail(BackupExit::UnreadablePassword, file, b.password->line,
+             e.Message() + L"; пароль записан другим пользователем Windows или на другом компьютере: " +
+                 SetPasswordHint(file));
+    }
+    return s;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The unattended backup: lock, dump, unlock, keep the last N, each step verified by the files,
+// through the same operations the buttons run.
+#include "ClientRun.h"
+#include "client/BackupSettings.h"
+
+struct BackupPlan {
+    Login login;
+    std::wstring archiveFolder;
+    bool lock = true;
+    unsigned keep = 0;
+};
+
+// Runs the whole backup and writes its journal through the report; returns the exit code of the
+// first failure (the later steps that must still run, the unlock above all, run all the same).
+BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report);
+// The run's last journal line.
+std::wstring BackupEndLine(BackupExit exit);

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "client/BackupSettings.h"
+#include "client/Protect.h"
+#include "ui/Text.h"
+
+namespace {
+
+const std::wstring kFile = L"C:\\Tools\\bdadmin81.ini";
+
+SettingsFileValues Values(const std::string& backupLines) {
+    return ParseSettingsValues("[Backup]\r\nInfobase=D:\\Базы\\Торговля\r\nArchiveFolder=E:\\Архив\r\n" + backupLines,
+                               kFile);
+}
+
+std::string PasswordLine(const std::wstring& password) {
+    return "Password=" + ui::WideToUtf8(ProtectPassword(password)) + "\r\n";
+}
+
+BackupExit ExitOf(const SettingsFileValues& v, std::wstring* message = nullptr) {
+    try {
+        BackupSettingsOf(v, kFile);
+    } catch (const BackupProblem& p) {
+        if (message) *message = p.Message();
+        return p.Exit();
+    }
+    return BackupExit::Done;
+}
+
+} // namespace
+
+TEST(Protect, RoundTripForThisUserAndNothingInTheClear) {
+    for (const std::wstring& password : {std::wstring(), std::wstring(L"пароль \"1\""), std::wstring(300, L'ж')}) {
+        const std::wstring value = ProtectPassword(password);
+        EXPECT_TRUE(IsProtected(value));
+        EXPECT_EQ(value.find(L'\n'), std::wstring::npos);
+        if (!password.empty()) {
+            EXPECT_EQ(value.find(password), std::wstring::npos);
+        }
+        EXPECT_EQ(UnprotectPassword(value), password);
+    }
+    EXPECT_FALSE(IsProtected(L"пароль"));
+    EXPECT_THROW(UnprotectPassword(L"dpapi:AAAAAAAA"), ui::Exception) << "not data this user protected";
+    EXPECT_THROW(UnprotectPassword(L"dpapi:%%%"), ui::Exception) << "not base64";
+}
+
+TEST(BackupSettings, SectionGivesItsValuesTheDefaultsAndThePasswordInMemory) {
+    BackupSettings s = BackupSettingsOf(Values(PasswordLine(L"секрет") + "User=Администратор\r\n"), kFile);
+    EXPECT_EQ(s.infobase, L"D:\\Базы\\Торговля");
+    EXPECT_EQ(s.archiveFolder, L"E:\\Архив");
+    EXPECT_EQ(s.user, L"Администратор");
+    EXPECT_EQ(s.password, L"секрет");
+    EXPECT_TRUE(s.lock);
+    EXPECT_EQ(s.keep, 0u);
+    EXPECT_EQ(s.timeoutMs, 60u * 60 * 1000);
+    EXPECT_EQ(s.log, L"E:\\Архив\\bdadmin81-backup.log");
+
+    s = BackupSettingsOf(Values(PasswordLine(L"") + "Lock=нет\r\nKeep=7\r\nTimeout=0,5\r\nLog=F:\\ночь.log\r\n"), kFile);
+    EXPECT_FALSE(s.lock);
+    EXPECT_EQ(s.keep, 7u);
+    EXPECT_EQ(s.timeoutMs, 30000u);
+    EXPECT_EQ(s.log, L"F:\\ночь.log");
+    EXPECT_EQ(BackupSettingsOf(Values(PasswordLine(L"") + "Timeout=1.5\r\n"), kFile).timeoutMs, 90000u);
+}
+
+TEST(BackupSettings, EachFaultItsExitCodeAndALineToMendIt) {
+    const std::string good = PasswordLine(L"секрет");
+    struct Case { const char* name; SettingsFileValues values; BackupExit exit; const wchar_t* says; } cases[] = {
+        {"no section", ParseSettingsValues("[Client]\r\n", kFile), BackupExit::Settings, L"нет раздела [Backup]"},
+        {"no infobase", ParseSettingsValues("[Backup]\r\nArchiveFolder=E:\\\r\n" + good, kFile), BackupExit::Settings,
+         L"строка 1: в разделе [Backup] не задан ключ Infobase"},
+        {"empty archive", ParseSettingsValues("[Backup]\r\nInfobase=D:\\\r\nArchiveFolder=\r\n" + good, kFile),
+         BackupExit::Settings, L"строка 3: в разделе [Backup] не задан ключ ArchiveFolder"},
+        {"lock", Values(good + "Lock=иногда\r\n"), BackupExit::Settings, L"строка 5: Lock должен быть yes или no"},
+        {"keep", Values(good + "Keep=-1\r\n"), BackupExit::Settings, L"строка 5: Keep должен быть целым числом"},
+        {"timeout zero", Values(good + "Timeout=0\r\n"), BackupExit::Settings, L"Timeout должен быть числом минут"},
+        {"timeout text", Values(good + "Timeout=час\r\n"), BackupExit::Settings, L"Timeout должен быть числом минут"},
+        {"timeout too long", Values(good + "Timeout=20000\r\n"), BackupExit::Settings, L"не больше недели"},
+        {"no password", Values(""), BackupExit::NoPassword, L"пароль (Password) не задан; запишите его командой "
+                                                            L"bdadmin81.exe /set-password \"C:\\Tools\\bdadmin81.ini\""},
+        {"empty password", Values("Password=\r\n"), BackupExit::NoPassword, L"строка 4: пароль (Password) не задан"},
+        {"clear text", Values("Password=секрет\r\n"), BackupExit::ClearPassword, L"строка 4: пароль записан открытым"},
+        {"unreadable", Values("Password=dpapi:AAAA\r\n"), BackupExit::UnreadablePassword,
+         L"другим пользователем Windows или на другом компьютере"},
+        // Other faults are mended before the password is asked for.
+        {"keep before password", Values("Password=секрет\r\nKeep=x\r\n"), BackupExit::Settings, L"Keep"},
+    };
+    for (const auto& c : cases) {
+        std::wstring message;
+        EXPECT_EQ(ExitOf(c.values, &message), c.exit) << c.name;
+        EXPECT_NE(message.find(c.says), std::wstring::npos) << c.name << ": " << ui::WideToUtf8(message);
+        EXPECT_EQ(message.find(L"секрет"), std::wstring::npos) << c.name << ": the password quoted";
+    }
+}
+
+TEST(BackupSettings, LogGoesWhereTheSettingsSayOrBesideThem) {
+    EXPECT_EQ(BackupLogPath(Values("").backup, kFile), L"E:\\Архив\\bdadmin81-backup.log");
+    EXPECT_EQ(BackupLogPath(Values("Log=F:\\a.log\r\n").backup, kFile), L"F:\\a.log");
+    EXPECT_EQ(BackupLogPath({}, kFile), L"C:\\Tools\\bdadmin81-backup.log");
+}

@@ -1,0 +1,333 @@
+// The unattended backup as the Task Scheduler runs it: bdadmin81.exe /backup with a settings file,
+// the stand-in client doing the work; what it ran, what it left in the archive and its log, its
+// exit code. And /set-password, which writes the password those runs read.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <algorithm>
+
+#include "Journal.h"
+#include "StandinRecord.h"
+#include "driver/Driver.h"
+#include "standins/infobase/Infobase.h"
+#include "ui/Handle.h"
+#include "ui/Text.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr wchar_t kUser[] = L"Администратор";
+constexpr wchar_t kPassword[] = L"пароль \"1\"";
+
+// The password as /set-password writes it, made here on our own: the format is the file's contract.
+std::string Protected(const std::wstring& password) {
+    DATA_BLOB in{static_cast<DWORD>(password.size() * 2), reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()))};
+    DATA_BLOB out{};
+    if (!::CryptProtectData(&in, L"test", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        throw DriverError("CryptProtectData failed");
+    ui::UniqueLocal<BYTE> owned(out.pbData);
+    DWORD chars = 0;
+    ::CryptBinaryToStringA(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, nullptr, &chars);
+    std::string text(chars, '\0');
+    ::CryptBinaryToStringA(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text.data(), &chars);
+    text.resize(chars);
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    return "dpapi:" + text;
+}
+
+// The short date of a day as the tool names its dumps.
+std::wstring DumpName(const SYSTEMTIME& day, const wchar_t* time = nullptr) {
+    wchar_t date[128] = {};
+    ::GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &day, nullptr, date, 128, nullptr);
+    std::wstring name = date;
+    for (wchar_t& c : name)
+        if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'-';
+    if (time) name += std::wstring(L" ") + time;
+    return name + L".dt";
+}
+
+SYSTEMTIME DaysAgo(int days) {
+    SYSTEMTIME t;
+    ::GetLocalTime(&t);
+    FILETIME f;
+    ::SystemTimeToFileTime(&t, &f);
+    ULARGE_INTEGER u{{f.dwLowDateTime, f.dwHighDateTime}};
+    u.QuadPart -= static_cast<ULONGLONG>(days) * 24 * 3600 * 10000000ULL;
+    f = {u.LowPart, u.HighPart};
+    ::FileTimeToSystemTime(&f, &t);
+    return t;
+}
+
+bool Has(const std::vector<std::wstring>& lines, const std::wstring& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool HasStarting(const std::vector<std::wstring>& lines, const std::wstring& head) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& l) { return l.rfind(head, 0) == 0; });
+}
+
+std::vector<std::wstring> MessagesOf(const std::string& utf8) {
+    std::wstring text = ui::Utf8ToWide(utf8.rfind("\xEF\xBB\xBF", 0) == 0 ? utf8.substr(3) : utf8);
+    std::vector<std::wstring> messages;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos) end = text.size();
+        if (end > start) messages.push_back(JournalMessage(text.substr(start, end - start)));
+        start = end + 2;
+    }
+    return messages;
+}
+
+class Backup : public ::testing::Test {
+protected:
+    Backup() {
+        MakeFolder(base);
+        standin::Save(base, {L"Бухгалтерия", L"1.6", L"ШифрДопускаБД", {{kUser, kPassword}}});
+    }
+
+    std::string Ini(const std::string& backupLines, bool withPassword = true) const {
+        std::string ini = "; настройки ночной выгрузки\r\n[Client]\r\nClientExe=" +
+                          ui::WideToUtf8(WindowsPathOfUnix(STANDIN_CLIENT_UNIX)) + "\r\n\r\n[Backup]\r\nInfobase=" +
+                          ui::WideToUtf8(base) + "\r\nArchiveFolder=" + ui::WideToUtf8(archive) + "\r\nUser=" +
+                          ui::WideToUtf8(kUser) + "\r\n";
+        if (withPassword) ini += "Password=" + Protected(kPassword) + "\r\n";
+        return ini + backupLines;
+    }
+    void Controls(const std::string& text) const { WriteFileUtf8(standin::ControlsFile(base), text); }
+    // The run makes the archive folder itself; these tests need one that holds files already.
+    void MakeArchive() const {
+        MakeFolder(work / L"Архив");
+        MakeFolder(archive);
+    }
+
+    // Runs bdadmin81.exe /backup on the settings text; its exit code.
+    std::optional<DWORD> Run(const std::string& ini, DWORD timeoutMs = 60000) {
+        WriteFileUtf8(settings, ini);
+        LaunchOptions options;
+        options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
+        options.arguments = L"/backup \"" + settings + L"\"";
+        options.stdoutFile = work / L"stdout.txt";
+        options.waitIdle = false;
+        Program program(BdAdminExe(), options);
+        std::optional<DWORD> code = program.WaitExit(timeoutMs);
+        shownWindow = FindTopWindow(program.Pid(), AllOf({TitleIs(kMainTitle), IsShown()})) != nullptr;
+        return code;
+    }
+
+    std::vector<std::wstring> Log(const std::wstring& file) const { return MessagesOf(ReadFileBytes(file)); }
+    std::vector<std::wstring> Log() const { return Log(archive + L"\\bdadmin81-backup.log"); }
+    std::vector<std::wstring> Printed() const { return MessagesOf(ReadFileBytes(work / L"stdout.txt")); }
+    StandinRecord Record() const { return ReadStandinRecord(recordFile); }
+
+    TempFolder records{L"bde2e-record"};
+    const std::wstring recordFile = records / L"runs.txt";
+    TempFolder work{L"bde2e-ночная выгрузка"};
+    const std::wstring base = work / L"База 1С";
+    const std::wstring archive = work / L"Архив\\Ночные";
+    const std::wstring settings = work / L"настройки.ini";
+    bool shownWindow = false;
+};
+
+std::wstring Kind(const RecordedRun& run) {
+    const auto& a = run.args;
+    if (std::find(a.begin(), a.end(), L"/DumpIB") != a.end()) return L"dump";
+    if (!a.empty() && a.back() == L"ЗавершитьРаботуПользователей") return L"lock";
+    if (!a.empty() && a.back() == L"РазрешитьРаботуПользователей") return L"unlock";
+    return L"other";
+}
+
+std::vector<std::wstring> Kinds(const StandinRecord& record) {
+    std::vector<std::wstring> kinds;
+    for (const RecordedRun& r : record.finished) kinds.push_back(Kind(r));
+    return kinds;
+}
+
+TEST_F(Backup, WholeRunLocksDumpsUnlocksAndWritesItsLog) {
+    EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
+    const StandinRecord record = Record();
+    ASSERT_EQ(Kinds(record), (std::vector<std::wstring>{L"lock", L"dump", L"unlock", L"unlock"}));
+    for (const RecordedRun& r : record.finished) {
+        EXPECT_EQ(r.cwd, base);
+        EXPECT_EQ(r.show, SW_SHOWNORMAL);
+    }
+    EXPECT_EQ(record.finished[1].args.front(), L"config");
+    EXPECT_EQ(record.finished[1].args.at(1), L"/UCШифрДопускаБД") << "dumped while locked";
+    const std::wstring dump = archive + L"\\" + DumpName(DaysAgo(0));
+    EXPECT_GT(ReadFileBytes(dump).size(), 0u);
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_FALSE(shownWindow);
+
+    const std::vector<std::wstring> log = Log();
+    for (const wchar_t* line : {L" Начало выполнения блокировки БД...", L" Блокировка БД завершена",
+                                L" Начало выполнения архивирования БД...", L" Начало выгрузки информационной базы",
+                                L" Выгрузка информационной базы успешно завершена",
+                                L" Начало выполнения разблокировки БД...", L" Разблокировка БД завершена",
+                                L" Резервное копирование завершено"})
+        EXPECT_TRUE(Has(log, line)) << ui::WideToUtf8(line);
+    EXPECT_EQ(log.back(), L" Резервное копирование завершено");
+    EXPECT_EQ(Printed(), log) << "the console gets the same lines";
+    const std::string bytes = ReadFileBytes(archive + L"\\bdadmin81-backup.log");
+    EXPECT_EQ(bytes.find(ui::WideToUtf8(kPassword)), std::string::npos);
+
+    // The next night's run appends to the same log and keeps the first dump of the day.
+    EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
+    EXPECT_EQ(Log().size(), 2 * log.size() + 1) << "the earlier file of the day kept, and said so";
+}
+
+TEST_F(Backup, FailedDumpStillUnlocksAndKeepsEveryEarlierDump) {
+    MakeArchive();
+    const std::wstring yesterday = archive + L"\\" + DumpName(DaysAgo(1));
+    const std::wstring today = archive + L"\\" + DumpName(DaysAgo(0));
+    WriteFileUtf8(yesterday, "вчерашняя выгрузка");
+    WriteFileUtf8(today, "утренняя выгрузка");
+    Controls("NoDump=1\r\n");
+    EXPECT_EQ(Run(Ini("Keep=1\r\n")), std::optional<DWORD>(11));
+    EXPECT_EQ(Kinds(Record()), (std::vector<std::wstring>{L"lock", L"dump", L"unlock", L"unlock"}));
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_EQ(ReadFileBytes(yesterday), "вчерашняя выгрузка") << "nothing is removed after a failure";
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(HasStarting(log, L" Прежний файл выгрузки " + today + L" сохранён как "));
+    EXPECT_TRUE(Has(log, L" Файл выгрузки не создан: " + today));
+    EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 11)");
+    // The morning's dump went aside under its own time, as the journal says.
+    const auto aside = std::find_if(log.begin(), log.end(), [](const std::wstring& l) {
+        return l.rfind(L" Прежний файл выгрузки ", 0) == 0;
+    });
+    ASSERT_NE(aside, log.end());
+    const std::wstring asidePath = aside->substr(aside->find(L" сохранён как ") + 14);
+    EXPECT_EQ(ReadFileBytes(asidePath), "утренняя выгрузка");
+}
+
+TEST_F(Backup, KeepLeavesTheNewestDumpsOfItsOwnNamingAndEveryOtherFile) {
+    MakeArchive();
+    std::vector<std::wstring> earlier;
+    for (int days = 1; days <= 5; ++days) {
+        earlier.push_back(archive + L"\\" + DumpName(DaysAgo(days)));
+        WriteFileUtf8(earlier.back(), "выгрузка");
+    }
+    const std::vector<std::wstring> others{archive + L"\\выгрузка вручную.dt", archive + L"\\" + DumpName(DaysAgo(9), L"копия"),
+                                           archive + L"\\заметки.txt", archive + L"\\log.txt.old"};
+    for (const auto& f : others) WriteFileUtf8(f, "чужой файл");
+    MakeFolder(archive + L"\\" + DumpName(DaysAgo(30)));
+
+    EXPECT_EQ(Run(Ini("Keep=3\r\n")), std::optional<DWORD>(0));
+    EXPECT_TRUE(PathExists(archive + L"\\" + DumpName(DaysAgo(0))));
+    EXPECT_TRUE(PathExists(earlier[0]));
+    EXPECT_TRUE(PathExists(earlier[1]));
+    for (size_t i = 2; i < earlier.size(); ++i) EXPECT_FALSE(PathExists(earlier[i])) << ui::WideToUtf8(earlier[i]);
+    for (const auto& f : others) EXPECT_EQ(ReadFileBytes(f), "чужой файл") << ui::WideToUtf8(f);
+    EXPECT_TRUE(PathExists(archive + L"\\" + DumpName(DaysAgo(30)))) << "a folder is no dump";
+    const std::vector<std::wstring> log = Log();
+    for (size_t i = 2; i < earlier.size(); ++i) EXPECT_TRUE(Has(log, L" Удалена старая выгрузка " + earlier[i]));
+}
+
+TEST_F(Backup, HangingClientIsEndedAfterTheTimeOutAndTheBaseUnlocked) {
+    Controls("DumpDelayMs=600000\r\n");
+    const std::uint64_t start = NowMs();
+    EXPECT_EQ(Run(Ini("Timeout=0.05\r\n")), std::optional<DWORD>(9));
+    EXPECT_LT(NowMs() - start, 40000u);
+    EXPECT_FALSE(standin::IsLocked(base));
+    const StandinRecord record = Record();
+    EXPECT_EQ(Kinds(record), (std::vector<std::wstring>{L"lock", L"unlock", L"unlock"})) << "the dump never ended";
+    for (const StartedRun& s : record.started) {
+        ui::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, s.pid));
+        EXPECT_TRUE(!process || ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) << "pid " << s.pid << " lives";
+    }
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(Has(log, L" Клиент 1С:Предприятия не завершился за 3 с и был остановлен"));
+    EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 9)");
+}
+
+struct Refusal {
+    const char* name;
+    int code;
+    const char* section; // the [Backup] lines after the base, the archive and the user
+    bool withPassword;
+    const wchar_t* says;
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
+class BackupRefuses : public Backup, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(BackupRefuses, WithItsExitCodeAndLogLineAndRunsNothing) {
+    const Refusal& r = GetParam();
+    std::string ini = Ini(r.section, r.withPassword);
+    if (std::string(r.name) == "MissingInfobase") ::DeleteFileW(standin::InfobaseFile(base).c_str());
+    if (std::string(r.name) == "NoSection") ini = "[Client]\r\nPermissionCode=1\r\n";
+    EXPECT_EQ(Run(ini), std::optional<DWORD>(r.code));
+    EXPECT_TRUE(Record().started.empty()) << "a client was run";
+    // The log goes where the settings say, or beside the settings when they cannot be read.
+    const std::wstring log = PathExists(archive + L"\\bdadmin81-backup.log") ? archive + L"\\bdadmin81-backup.log"
+                                                                             : work / L"bdadmin81-backup.log";
+    const std::vector<std::wstring> lines = Log(log);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[lines.size() - 2].find(r.says), std::wstring::npos) << ui::WideToUtf8(lines[lines.size() - 2]);
+    EXPECT_EQ(lines.back(), L" Резервное копирование не выполнено (код " + std::to_wstring(r.code) + L")");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BackupRefuses,
+    ::testing::Values(Refusal{"MissingPassword", 3, "", false, L"пароль (Password) не задан; запишите его командой "
+                                                               L"bdadmin81.exe /set-password"},
+                      Refusal{"ClearTextPassword", 4, "Password=пароль 1\r\n", false,
+                              L"пароль записан открытым текстом, так его хранить нельзя; запишите его командой "
+                              L"bdadmin81.exe /set-password"},
+                      Refusal{"UnreadablePassword", 5, "Password=dpapi:AAAAAAAA\r\n", false,
+                              L"пароль записан другим пользователем Windows или на другом компьютере"},
+                      Refusal{"MissingInfobase", 6, "", true, L"Информационная база не найдена: в папке "},
+                      Refusal{"MalformedSection", 2, "Keep=три\r\n", true, L"Keep должен быть целым числом"},
+                      Refusal{"UnknownKey", 2, "Days=3\r\n", true, L"неизвестный ключ Days"},
+                      Refusal{"NoSection", 2, "", true, L"нет раздела [Backup]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Backup, SetPasswordThenBackupRoundTrip) {
+    WriteFileUtf8(settings, Ini("Keep=0\r\n", false));
+    LaunchOptions options;
+    options.arguments = L"/set-password \"" + settings + L"\"";
+    Program program(BdAdminExe(), options);
+    HWND window = WaitTopWindow(program.Pid(), AllOf({TitleIs(L"Пароль для резервного копирования"), IsShown()}),
+                                15000, "password window");
+    // Two different texts are refused and the window stays.
+    SetText(Control(window, ids::PasswordValue), kPassword);
+    SetText(Control(window, ids::PasswordAgain), L"другой");
+    Click(Control(window, ids::PasswordSave));
+    HWND box = WaitDialog(program.Pid(), kMainTitle);
+    EXPECT_EQ(MessageBoxText(box), L"Пароли не совпадают. Введите пароль ещё раз.");
+    PressDialogButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return Text(Control(window, ids::PasswordValue)).empty(); }));
+
+    SetText(Control(window, ids::PasswordValue), kPassword);
+    SetText(Control(window, ids::PasswordAgain), kPassword);
+    Click(Control(window, ids::PasswordSave));
+    box = WaitDialog(program.Pid(), kMainTitle);
+    EXPECT_EQ(MessageBoxText(box), L"Пароль записан в файл настроек " + settings + L" в защищённом виде.");
+    PressDialogButton(box, IDOK);
+    EXPECT_EQ(program.WaitExit(), std::optional<DWORD>(0));
+
+    const std::string ini = ReadFileBytes(settings);
+    EXPECT_EQ(ini.find(ui::WideToUtf8(kPassword)), std::string::npos) << "the password in the clear";
+    EXPECT_NE(ini.find("\r\nPassword=dpapi:"), std::string::npos);
+    EXPECT_EQ(ini.rfind("; настройки ночной выгрузки\r\n[Client]\r\n", 0), 0u) << "the rest of the file kept";
+    EXPECT_EQ(Run(ini), std::optional<DWORD>(0));
+    EXPECT_FALSE(standin::IsLocked(base));
+}
+
+TEST_F(Backup, SetPasswordCancelledWritesNothing) {
+    const std::string before = Ini("", false);
+    WriteFileUtf8(settings, before);
+    LaunchOptions options;
+    options.arguments = L"/set-password \"" + settings + L"\"";
+    Program program(BdAdminExe(), options);
+    WaitTopWindow(program.Pid(), AllOf({TitleIs(L"Пароль для резервного копирования"), IsShown()}), 15000,
+                  "password window");
+    HWND window = FindTopWindow(program.Pid(), TitleIs(L"Пароль для резервного копирования"));
+    Click(Control(window, ids::PasswordCancel));
+    EXPECT_EQ(program.WaitExit(), std::optional<DWORD>(1));
+    EXPECT_EQ(ReadFileBytes(settings), before);
+}
+
+} // namespace
