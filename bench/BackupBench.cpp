@@ -3,7 +3,6 @@
 // is the whole run less the client's waited runs (from the stand-in's record) and the three
 // described pauses of 2000 ms, against the client's time.
 #include <windows.h>
-#include <wincrypt.h>
 
 #include <stdexcept>
 #include <string>
@@ -13,6 +12,7 @@
 #include "Launch.h"
 #include "Measure.h"
 #include "ScratchBase.h"
+#include "ProtectedPassword.h"
 #include "StandinRecord.h"
 #include "ui/Handle.h"
 #include "ui/Text.h"
@@ -20,20 +20,6 @@
 namespace {
 
 constexpr double kPausesSeconds = 3 * 2.0;
-
-std::string Protected(const std::wstring& password) {
-    DATA_BLOB in{static_cast<DWORD>(password.size() * 2), reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()))};
-    DATA_BLOB out{};
-    if (!::CryptProtectData(&in, L"bench", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        throw std::runtime_error("CryptProtectData failed");
-    ui::UniqueLocal<BYTE> owned(out.pbData);
-    DWORD chars = 0;
-    ::CryptBinaryToStringA(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, nullptr, &chars);
-    std::string text(chars, '\0');
-    ::CryptBinaryToStringA(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text.data(), &chars);
-    std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-    return "dpapi:" + text;
-}
 
 struct Run {
     double wall = 0, client = 0;
@@ -43,10 +29,11 @@ Run BackupOnce(const bench::ScratchBase& base, const std::wstring& records) {
     const std::wstring record = records + L"\\runs.txt";
     ::DeleteFileW(record.c_str());
     const std::wstring ini = base.ArchiveFolder() + L"\\..\\bench.ini";
-    e2e::WriteFileUtf8(ini, "[Client]\r\nClientExe=" + ui::WideToUtf8(bench::WindowsPath(BENCH_STANDIN_DIR "/1cv8.exe")) +
-                                "\r\n[Backup]\r\nInfobase=" + ui::WideToUtf8(base.Folder()) + "\r\nArchiveFolder=" +
+    const std::wstring client = bench::WindowsPath(BENCH_STANDIN_DIR "/1cv8.exe");
+    e2e::WriteFileUtf8(ini, "[Client]\r\nClientExe=" + ui::WideToUtf8(client) + "\r\n[Backup]\r\nInfobase=" +
+                                ui::WideToUtf8(base.Folder()) + "\r\nArchiveFolder=" +
                                 ui::WideToUtf8(base.ArchiveFolder()) + "\r\nUser=" + ui::WideToUtf8(bench::kUser) +
-                                "\r\nPassword=" + Protected(bench::kPassword) + "\r\n");
+                                "\r\nPassword=" + ProtectedPassword(bench::kPassword) + "\r\n");
     e2e::LaunchOptions options;
     options.environment = {{L"BDADMIN_STANDIN_RECORD", record}};
     options.arguments = L"/backup \"" + ini + L"\"";

@@ -11,13 +11,14 @@
 namespace {
 
 constexpr wchar_t kDescription[] = L"bdadmin81";
+constexpr wchar_t kCannotWrite[] = L"Не удалось записать пароль";
 
 std::wstring Base64(const BYTE* data, DWORD size) {
     DWORD chars = 0;
     const DWORD flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
-    if (!::CryptBinaryToStringW(data, size, flags, nullptr, &chars)) ui::ThrowLastError(L"Не удалось записать пароль");
+    if (!::CryptBinaryToStringW(data, size, flags, nullptr, &chars)) ui::ThrowLastError(kCannotWrite);
     std::wstring text(chars, L'\0');
-    if (!::CryptBinaryToStringW(data, size, flags, text.data(), &chars)) ui::ThrowLastError(L"Не удалось записать пароль");
+    if (!::CryptBinaryToStringW(data, size, flags, text.data(), &chars)) ui::ThrowLastError(kCannotWrite);
     text.resize(chars);
     // Not every system leaves the line ends out when asked.
     std::erase_if(text, [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\0'; });

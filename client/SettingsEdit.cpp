@@ -51,7 +51,8 @@ std::string WithBackupPassword(std::string_view text, const std::wstring& value)
     bool inBackup = false;
     std::optional<size_t> headerNext;
     for (const Line& l : LinesWithEnds(text)) {
-        const std::string line = Trimmed(text.substr(l.begin == 0 ? bom : l.begin, l.end - (l.begin == 0 ? bom : l.begin)));
+        const size_t from = l.begin == 0 ? bom : l.begin;
+        const std::string line = Trimmed(text.substr(from, l.end - from));
         if (!line.empty() && line.front() == '[') {
             if (inBackup) break; // the section ends without the key
             inBackup = Trimmed(line.substr(1, line.size() > 1 ? line.size() - 2 : 0)) == "backup" && line.back() == ']';

@@ -41,7 +41,8 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, const std::wstring& current, C
         if (::DeleteFileW(old.c_str())) {
             report.Journal(L" Удалена старая выгрузка " + old);
         } else {
-            report.Journal(L" Не удалось удалить старую выгрузку " + old + L": " + ui::SystemErrorText(::GetLastError()));
+            const DWORD code = ::GetLastError();
+            report.Journal(L" Не удалось удалить старую выгрузку " + old + L": " + ui::SystemErrorText(code));
             exit = BackupExit::OldDumpsKept;
         }
     }

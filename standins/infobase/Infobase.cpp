@@ -84,8 +84,10 @@ Controls ReadControls(const std::wstring& folder) {
         else if (StartsWithKey(line, L"WriteTimeOffsetMs", value)) controls.writeTimeOffsetMs = wcstoll(value.c_str(), nullptr, 10);
         else if (StartsWithKey(line, L"SessionStart", value)) controls.sessionStart = value;
         else if (StartsWithKey(line, L"SelfValued", value)) controls.selfValued.push_back(value);
-        else if (StartsWithKey(line, L"SessionCount", value)) controls.sessionCount = wcstoll(value.c_str(), nullptr, 10);
-        else if (StartsWithKey(line, L"DumpDelayMs", value)) controls.dumpDelayMs = static_cast<DWORD>(wcstoul(value.c_str(), nullptr, 10));
+        else if (StartsWithKey(line, L"SessionCount", value))
+            controls.sessionCount = wcstoll(value.c_str(), nullptr, 10);
+        else if (StartsWithKey(line, L"DumpDelayMs", value))
+            controls.dumpDelayMs = static_cast<DWORD>(wcstoul(value.c_str(), nullptr, 10));
     }
     return controls;
 }

@@ -55,7 +55,8 @@ TEST(BackupSettings, SectionGivesItsValuesTheDefaultsAndThePasswordInMemory) {
     EXPECT_EQ(s.timeoutMs, 60u * 60 * 1000);
     EXPECT_EQ(s.log, L"E:\\Архив\\bdadmin81-backup.log");
 
-    s = BackupSettingsOf(Values(PasswordLine(L"") + "Lock=нет\r\nKeep=7\r\nTimeout=0,5\r\nLog=F:\\ночь.log\r\n"), kFile);
+    s = BackupSettingsOf(Values(PasswordLine(L"") + "Lock=нет\r\nKeep=7\r\nTimeout=0,5\r\nLog=F:\\ночь.log\r\n"),
+                         kFile);
     EXPECT_FALSE(s.lock);
     EXPECT_EQ(s.keep, 7u);
     EXPECT_EQ(s.timeoutMs, 30000u);
@@ -76,8 +77,8 @@ TEST(BackupSettings, EachFaultItsExitCodeAndALineToMendIt) {
         {"timeout zero", Values(good + "Timeout=0\r\n"), BackupExit::Settings, L"Timeout должен быть числом минут"},
         {"timeout text", Values(good + "Timeout=час\r\n"), BackupExit::Settings, L"Timeout должен быть числом минут"},
         {"timeout too long", Values(good + "Timeout=20000\r\n"), BackupExit::Settings, L"не больше недели"},
-        {"no password", Values(""), BackupExit::NoPassword, L"пароль (Password) не задан; запишите его командой "
-                                                            L"bdadmin81.exe /set-password \"C:\\Tools\\bdadmin81.ini\""},
+        {"no password", Values(""), BackupExit::NoPassword,
+         L"пароль (Password) не задан; запишите его командой bdadmin81.exe /set-password \"C:\\Tools\\bdadmin81.ini\""},
         {"empty password", Values("Password=\r\n"), BackupExit::NoPassword, L"строка 4: пароль (Password) не задан"},
         {"clear text", Values("Password=секрет\r\n"), BackupExit::ClearPassword, L"строка 4: пароль записан открытым"},
         {"unreadable", Values("Password=dpapi:AAAA\r\n"), BackupExit::UnreadablePassword,

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <wincrypt.h>
 
 #include <algorithm>
 
 #include "Journal.h"
+#include "ProtectedPassword.h"
 #include "StandinRecord.h"
 #include "driver/Driver.h"
 #include "standins/infobase/Infobase.h"
@@ -21,22 +21,6 @@ namespace {
 
 constexpr wchar_t kUser[] = L"Администратор";
 constexpr wchar_t kPassword[] = L"пароль \"1\"";
-
-// The password as /set-password writes it, made here on our own: the format is the file's contract.
-std::string Protected(const std::wstring& password) {
-    DATA_BLOB in{static_cast<DWORD>(password.size() * 2), reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()))};
-    DATA_BLOB out{};
-    if (!::CryptProtectData(&in, L"test", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        throw DriverError("CryptProtectData failed");
-    ui::UniqueLocal<BYTE> owned(out.pbData);
-    DWORD chars = 0;
-    ::CryptBinaryToStringA(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, nullptr, &chars);
-    std::string text(chars, '\0');
-    ::CryptBinaryToStringA(out.pbData, out.cbData, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text.data(), &chars);
-    text.resize(chars);
-    std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-    return "dpapi:" + text;
-}
 
 // The short date of a day as the tool names its dumps.
 std::wstring DumpName(const SYSTEMTIME& day, const wchar_t* time = nullptr) {
@@ -93,7 +77,7 @@ protected:
                           ui::WideToUtf8(WindowsPathOfUnix(STANDIN_CLIENT_UNIX)) + "\r\n\r\n[Backup]\r\nInfobase=" +
                           ui::WideToUtf8(base) + "\r\nArchiveFolder=" + ui::WideToUtf8(archive) + "\r\nUser=" +
                           ui::WideToUtf8(kUser) + "\r\n";
-        if (withPassword) ini += "Password=" + Protected(kPassword) + "\r\n";
+        if (withPassword) ini += "Password=" + ProtectedPassword(kPassword) + "\r\n";
         return ini + backupLines;
     }
     void Controls(const std::string& text) const { WriteFileUtf8(standin::ControlsFile(base), text); }
@@ -208,8 +192,9 @@ TEST_F(Backup, KeepLeavesTheNewestDumpsOfItsOwnNamingAndEveryOtherFile) {
         earlier.push_back(archive + L"\\" + DumpName(DaysAgo(days)));
         WriteFileUtf8(earlier.back(), "выгрузка");
     }
-    const std::vector<std::wstring> others{archive + L"\\выгрузка вручную.dt", archive + L"\\" + DumpName(DaysAgo(9), L"копия"),
-                                           archive + L"\\заметки.txt", archive + L"\\log.txt.old"};
+    const std::vector<std::wstring> others{archive + L"\\выгрузка вручную.dt",
+                                           archive + L"\\" + DumpName(DaysAgo(9), L"копия"), archive + L"\\заметки.txt",
+                                           archive + L"\\log.txt.old"};
     for (const auto& f : others) WriteFileUtf8(f, "чужой файл");
     MakeFolder(archive + L"\\" + DumpName(DaysAgo(30)));
 
@@ -234,7 +219,8 @@ TEST_F(Backup, HangingClientIsEndedAfterTheTimeOutAndTheBaseUnlocked) {
     EXPECT_EQ(Kinds(record), (std::vector<std::wstring>{L"lock", L"unlock", L"unlock"})) << "the dump never ended";
     for (const StartedRun& s : record.started) {
         ui::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, s.pid));
-        EXPECT_TRUE(!process || ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) << "pid " << s.pid << " lives";
+        EXPECT_TRUE(!process || ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0)
+            << "pid " << s.pid << " lives";
     }
     const std::vector<std::wstring> log = Log();
     EXPECT_TRUE(Has(log, L" Клиент 1С:Предприятия не завершился за 3 с и был остановлен"));
