@@ -8,12 +8,7 @@ namespace {
 class ComboBoxTest : public ::testing::Test {
 protected:
     ComboBoxTest() {
-        form.CreateForm({.caption = L"combo host",
-                         .clientWidth = 662,
-                         .clientHeight = 494,
-                         .left = 0,
-                         .top = 0,
-                         .style = WS_OVERLAPPEDWINDOW});
+        form.CreateForm({.caption = L"combo host", .clientWidth = 662, .clientHeight = 494, .style = WS_OVERLAPPEDWINDOW});
         combo = std::make_unique<ui::ComboBox>(
             form, ui::ComboBox::Options{.bounds = {128, 328, 345, 21},
                                         .id = 118,

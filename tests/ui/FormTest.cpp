@@ -56,26 +56,28 @@ TEST(Form, ClientAreaIsTheGivenSizeWithAndWithoutMenu) {
     }
 }
 
-TEST_F(ShownForm, EnterInAnEditPressesTheDefaultButton) {
-    ui::Edit name(form, {.bounds = {88, 8, 217, 21}, .id = 300});
-    ui::PushButton other(form, {.bounds = {100, 72, 75, 25}, .id = 305, .caption = L"Другая"});
-    ui::PushButton go(form, {.bounds = {232, 72, 75, 25}, .id = 302, .caption = L"Продолжить", .isDefault = true});
+// An edit, an ordinary push button and the default one, as the authorization window has them;
+// the presses of each button counted.
+class FormWithButtons : public ShownForm {
+protected:
+    FormWithButtons() {
+        go.onClick = [this] { ++pressed; };
+        other.onClick = [this] { ++otherPressed; };
+    }
+    ui::Edit name{form, {.bounds = {88, 8, 217, 21}, .id = 300}};
+    ui::PushButton other{form, {.bounds = {100, 72, 75, 25}, .id = 305, .caption = L"Другая"}};
+    ui::PushButton go{form, {.bounds = {232, 72, 75, 25}, .id = 302, .caption = L"Продолжить", .isDefault = true}};
     int pressed = 0, otherPressed = 0;
-    go.onClick = [&] { ++pressed; };
-    other.onClick = [&] { ++otherPressed; };
+};
+
+TEST_F(FormWithButtons, EnterInAnEditPressesTheDefaultButton) {
     ::SetFocus(name.Handle());
     PressKey(name.Handle(), VK_RETURN);
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(otherPressed, 0);
 }
 
-TEST_F(ShownForm, EnterPressesTheDefaultButtonAlsoAfterTheFocusWasOnAnotherButton) {
-    ui::Edit name(form, {.bounds = {88, 8, 217, 21}, .id = 300});
-    ui::PushButton other(form, {.bounds = {100, 72, 75, 25}, .id = 305, .caption = L"Другая"});
-    ui::PushButton go(form, {.bounds = {232, 72, 75, 25}, .id = 302, .caption = L"Продолжить", .isDefault = true});
-    int pressed = 0, otherPressed = 0;
-    go.onClick = [&] { ++pressed; };
-    other.onClick = [&] { ++otherPressed; };
+TEST_F(FormWithButtons, EnterPressesTheDefaultButtonAlsoAfterTheFocusWasOnAnotherButton) {
     ::SetFocus(name.Handle());
     PressKey(name.Handle(), VK_TAB);
     PressKey(::GetFocus(), VK_TAB);
@@ -86,15 +88,10 @@ TEST_F(ShownForm, EnterPressesTheDefaultButtonAlsoAfterTheFocusWasOnAnotherButto
     EXPECT_EQ(otherPressed, 0);
 }
 
-TEST_F(ShownForm, EnterPressesTheFocusedButton) {
-    ui::Edit name(form, {.bounds = {88, 8, 217, 21}, .id = 300});
-    ui::PushButton other(form, {.bounds = {100, 72, 75, 25}, .id = 305, .caption = L"Другая"});
+TEST_F(FormWithButtons, EnterPressesTheFocusedButton) {
     ui::TextButton drawn(
         form, {.bounds = {300, 72, 97, 25}, .id = 306, .caption = L"Выбрать БД", .color = ui::Rgb(0xFFF101)});
-    ui::PushButton go(form, {.bounds = {232, 72, 75, 25}, .id = 302, .caption = L"Продолжить", .isDefault = true});
-    int pressed = 0, otherPressed = 0, drawnPressed = 0;
-    go.onClick = [&] { ++pressed; };
-    other.onClick = [&] { ++otherPressed; };
+    int drawnPressed = 0;
     drawn.onClick = [&] { ++drawnPressed; };
     ::SetFocus(other.Handle());
     PressKey(other.Handle(), VK_RETURN);
@@ -187,12 +184,7 @@ TEST_F(ShownForm, ButtonsOnTheSheetReportClicksAndTheImageButtonItsPicture) {
 
 TEST(PageControl, SheetCoversTheDisplayArea) {
     ui::Form form;
-    form.CreateForm({.caption = L"pages",
-                     .clientWidth = 662,
-                     .clientHeight = 494,
-                     .left = 0,
-                     .top = 0,
-                     .style = WS_OVERLAPPEDWINDOW});
+    form.CreateForm({.caption = L"pages", .clientWidth = 662, .clientHeight = 494, .style = WS_OVERLAPPEDWINDOW});
     ui::PageControl pages(form, {.bounds = {0, 0, 665, 497},
                                  .id = 100,
                                  .tabCaption = L"Управление БД",

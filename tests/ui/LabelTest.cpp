@@ -29,12 +29,7 @@ std::wstring TextById(HWND parent, int id) {
 
 TEST(Label, IsSizedToItsTextAndReadableById) {
     ui::Form form;
-    form.CreateForm({.caption = L"label host",
-                     .clientWidth = 400,
-                     .clientHeight = 200,
-                     .left = 0,
-                     .top = 0,
-                     .style = WS_OVERLAPPEDWINDOW});
+    form.CreateForm({.caption = L"label host", .clientWidth = 400, .clientHeight = 200, .style = WS_OVERLAPPEDWINDOW});
     ui::Label label(form, {.at = {47, 24}, .id = 132, .caption = L"Конфигурация:", .background = ui::Rgb(0xFFDB01)});
 
     SIZE text = TextSize(L"Конфигурация:");

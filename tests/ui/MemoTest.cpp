@@ -13,12 +13,7 @@ namespace {
 class MemoTest : public ::testing::Test {
 protected:
     MemoTest() {
-        form.CreateForm({.caption = L"memo host",
-                         .clientWidth = 662,
-                         .clientHeight = 494,
-                         .left = 0,
-                         .top = 0,
-                         .style = WS_OVERLAPPEDWINDOW});
+        form.CreateForm({.caption = L"memo host", .clientWidth = 662, .clientHeight = 494, .style = WS_OVERLAPPEDWINDOW});
     }
 
     std::unique_ptr<ui::Memo> NewMemo() {
