@@ -1,5 +1,9 @@
 #include "BdAdminRun.h"
 
+#include <optional>
+
+#include "WindowPicture.h"
+
 using namespace e2e;
 
 namespace {
@@ -66,11 +70,23 @@ void BdAdminRun::Authorize(const std::wstring& user, const std::wstring& passwor
     if (!WaitUntil([&] { return Enabled(main_); })) throw DriverError("the main window stays disabled");
 }
 
-void Screenshot(const wchar_t* name) {
+namespace {
+
+// The picture's path when pictures are asked for, after the last paint has reached the screen.
+std::optional<std::wstring> ScreenshotPath(const wchar_t* name) {
     wchar_t folder[MAX_PATH];
     DWORD n = ::GetEnvironmentVariableW(L"E2E_SCREENSHOTS", folder, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
-    // Let the last paint reach the screen.
+    if (n == 0 || n >= MAX_PATH) return std::nullopt;
     ::Sleep(300);
-    SaveScreenshot(std::wstring(folder) + L"\\" + name + L".bmp");
+    return std::wstring(folder) + L"\\" + name + L".bmp";
+}
+
+} // namespace
+
+void Screenshot(const wchar_t* name) {
+    if (auto path = ScreenshotPath(name)) SaveScreenshot(*path);
+}
+
+void Screenshot(const wchar_t* name, HWND window) {
+    if (auto path = ScreenshotPath(name)) SaveWindowPicture(window, *path);
 }

@@ -54,3 +54,5 @@ private:
 // Saves a picture of the desktop as NAME.bmp into the folder named by E2E_SCREENSHOTS (a Windows
 // path), when it is set; the suite runs without pictures otherwise.
 void Screenshot(const wchar_t* name);
+// The same for one window alone, cut out of the screen along its frame.
+void Screenshot(const wchar_t* name, HWND window);
