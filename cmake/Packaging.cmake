@@ -4,7 +4,13 @@
 # The texts of the zip, as the administrator opens them on Windows: CRLF line ends, the settings
 # file with a BOM (Notepad then saves it back as UTF-8), the guide also as HTML. The step fails when
 # the guide or the changelog speaks of another version than this one.
-find_program(BDADMIN_PYTHON3 python3 REQUIRED)
+# Debian's python3-markdown belongs to the system's interpreter, which another python3 on PATH
+# would hide.
+find_program(BDADMIN_PYTHON3 python3 HINTS /usr/bin REQUIRED)
+execute_process(COMMAND ${BDADMIN_PYTHON3} -c "import markdown" RESULT_VARIABLE bd_no_markdown OUTPUT_QUIET ERROR_QUIET)
+if(bd_no_markdown)
+  message(FATAL_ERROR "${BDADMIN_PYTHON3} has no markdown module: bash scripts/setup.sh installs python3-markdown")
+endif()
 set(bd_package_texts ${CMAKE_BINARY_DIR}/package-texts)
 set(bd_text_names bdadmin81.ini руководство.md руководство.html CHANGELOG.md LICENSE)
 set(bd_text_files)

@@ -3,14 +3,16 @@
 
 CRLF line ends (Notepad of older Windows shows a LF file as one line), the settings file with
 a UTF-8 BOM (Notepad then saves it back as UTF-8, which the program requires), and the guide
-also as HTML through the small Markdown converter below (standard library only: the build
-fetches nothing). Fails when the guide or the changelog names another version than the build.
+also as HTML through Python-Markdown (Debian's python3-markdown, installed by
+scripts/setup.sh). Fails when the guide or the changelog names another version than the build.
 """
 import argparse
 import html
 import re
 import sys
 from pathlib import Path
+
+import markdown
 
 GUIDE = "руководство.md"
 
@@ -20,153 +22,14 @@ def fail(message):
     sys.exit(1)
 
 
-# ---- Markdown: the part of it the guide and the changelog use ----------------------------------
+# ---- The guide as HTML ------------------------------------------------------------------------
 
-def slug(text):
-    """The anchor GitHub gives a heading: lower case, punctuation dropped, blanks as hyphens."""
+def slug(text, separator="-"):
+    """The anchor GitHub gives a heading, so that the guide's own links work in both copies:
+    lower case, punctuation dropped, each blank a hyphen."""
     text = re.sub(r"<[^>]+>", "", text).lower()
     text = "".join(c for c in text if c.isalnum() or c in " -_")
-    return text.replace(" ", "-")
-
-
-def inline(text):
-    out = []
-    # Code spans first: nothing inside them is markup.
-    for i, part in enumerate(re.split(r"(`[^`]*`)", text)):
-        if i % 2:
-            out.append("<code>" + html.escape(part[1:-1], quote=False) + "</code>")
-            continue
-        part = html.escape(part, quote=False)
-        part = re.sub(r"!\[([^\]]*)\]\(([^)\s]+)\)",
-                      lambda m: f'<img src="{html.escape(m[2])}" alt="{html.escape(m[1])}">', part)
-        part = re.sub(r"\[([^\]]+)\]\(([^)\s]+)\)", lambda m: f'<a href="{html.escape(m[2])}">{m[1]}</a>', part)
-        part = re.sub(r"\*\*(.+?)\*\*", r"<strong>\1</strong>", part)
-        out.append(part)
-    return "".join(out)
-
-
-LIST_ITEM = re.compile(r"^( *)([-*]|\d+\.) +(.*)$")
-TABLE_RULE = re.compile(r"^\s*\|?\s*:?-+:?\s*(\|\s*:?-+:?\s*)*\|?\s*$")
-
-
-def indent_of(line):
-    return len(line) - len(line.lstrip(" "))
-
-
-def table_cells(line):
-    line = line.strip()
-    if line.startswith("|"):
-        line = line[1:]
-    if line.endswith("|"):
-        line = line[:-1]
-    return [c.strip() for c in re.split(r"(?<!\\)\|", line)]
-
-
-def starts_block(lines, i):
-    line = lines[i]
-    return (line.startswith("```") or line.startswith("#") or line.startswith(">")
-            or LIST_ITEM.match(line) is not None
-            or (line.lstrip().startswith("|") and i + 1 < len(lines) and TABLE_RULE.match(lines[i + 1])))
-
-
-def blocks(lines, tight=False):
-    """HTML of a list of lines; tight: a lone paragraph without its <p> (a list item's text)."""
-    out = []
-    paragraphs = 0
-    i = 0
-    while i < len(lines):
-        line = lines[i]
-        if not line.strip():
-            i += 1
-            continue
-        if line.startswith("```"):
-            j = i + 1
-            while j < len(lines) and not lines[j].startswith("```"):
-                j += 1
-            if j == len(lines):
-                fail(f"a code block opened by line {i + 1} is never closed")
-            out.append("<pre><code>" + html.escape("\n".join(lines[i + 1:j]), quote=False) + "</code></pre>")
-            i = j + 1
-            continue
-        m = re.match(r"^(#{1,6}) +(.*?) *#*$", line)
-        if m:
-            level, text = len(m[1]), inline(m[2])
-            out.append(f'<h{level} id="{html.escape(slug(text))}">{text}</h{level}>')
-            i += 1
-            continue
-        if line.startswith(">"):
-            j = i
-            while j < len(lines) and lines[j].startswith(">"):
-                j += 1
-            quoted = [re.sub(r"^> ?", "", x) for x in lines[i:j]]
-            out.append("<blockquote>" + blocks(quoted) + "</blockquote>")
-            i = j
-            continue
-        if line.lstrip().startswith("|") and i + 1 < len(lines) and TABLE_RULE.match(lines[i + 1]):
-            head = table_cells(line)
-            j = i + 2
-            rows = []
-            while j < len(lines) and lines[j].lstrip().startswith("|"):
-                rows.append(table_cells(lines[j]))
-                j += 1
-            cell = lambda tag, c: f"<{tag}>{inline(c.replace(chr(92) + '|', '|'))}</{tag}>"
-            body = "".join("<tr>" + "".join(cell("td", c) for c in r) + "</tr>" for r in rows)
-            out.append("<table><thead><tr>" + "".join(cell("th", c) for c in head) + "</tr></thead><tbody>"
-                       + body + "</tbody></table>")
-            i = j
-            continue
-        m = LIST_ITEM.match(line)
-        if m:
-            base = len(m[1])
-            ordered = m[2][0].isdigit()
-            items = []
-            loose = False
-            while i < len(lines):
-                m = LIST_ITEM.match(lines[i])
-                if not m or len(m[1]) != base or m[2][0].isdigit() != ordered:
-                    break
-                content_indent = len(m[1]) + len(m[2]) + 1
-                item = [m[3]]
-                i += 1
-                # The item goes on while lines are indented past its marker (or blank within it).
-                while i < len(lines):
-                    nxt = lines[i]
-                    if not nxt.strip():
-                        if i + 1 < len(lines) and lines[i + 1].strip() and indent_of(lines[i + 1]) > base:
-                            item.append("")
-                            i += 1
-                            continue
-                        break
-                    if indent_of(nxt) <= base:
-                        break
-                    item.append(nxt[min(indent_of(nxt), content_indent):])
-                    i += 1
-                items.append(item)
-                # A blank line between items makes the list loose.
-                if i < len(lines) and not lines[i].strip():
-                    k = i
-                    while k < len(lines) and not lines[k].strip():
-                        k += 1
-                    m2 = LIST_ITEM.match(lines[k]) if k < len(lines) else None
-                    if m2 and len(m2[1]) == base and m2[2][0].isdigit() == ordered:
-                        loose = True
-                        i = k
-            tag = "ol" if ordered else "ul"
-            out.append(f"<{tag}>" + "".join("<li>" + blocks(it, tight=not loose) + "</li>" for it in items)
-                       + f"</{tag}>")
-            continue
-        j = i + 1
-        while j < len(lines) and lines[j].strip() and not starts_block(lines, j):
-            j += 1
-        text = inline(" ".join(x.strip() for x in lines[i:j]))
-        out.append("<p>" + text + "</p>")
-        paragraphs += 1
-        i = j
-    result = "\n".join(out)
-    if tight and paragraphs >= 1 and result.startswith("<p>"):
-        first_end = result.find("</p>")
-        result = result[3:first_end] + result[first_end + 4:]
-    return result
+    return text.replace(" ", separator)
 
 
 STYLE = """
@@ -186,11 +49,13 @@ img { max-width: 100%; border: 1px solid #ccc; }
 
 
 def to_html(markdown_text):
-    lines = markdown_text.replace("\r\n", "\n").split("\n")
-    title = next((re.sub(r"^#+ *", "", x) for x in lines if x.startswith("# ")), "bdadmin81")
+    converter = markdown.Markdown(extensions=["tables", "fenced_code", "sane_lists", "toc"],
+                                  extension_configs={"toc": {"slugify": slug}})
+    body = converter.convert(markdown_text)
+    title = next((re.sub(r"^#+ *", "", x) for x in markdown_text.split("\n") if x.startswith("# ")), "bdadmin81")
     return ("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
             + html.escape(title) + "</title>\n<style>" + STYLE + "</style>\n</head>\n<body>\n"
-            + blocks(lines) + "\n</body>\n</html>\n")
+            + body + "\n</body>\n</html>\n")
 
 
 # ---- The texts --------------------------------------------------------------------------------

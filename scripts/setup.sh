@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${BDADMIN_DEPS:-"$here/.deps"}
 
 need_pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 wine64 fonts-wine xvfb imagemagick xdotool locales nasm dpkg-dev ninja-build cmake)
+  wine wine32:i386 wine64 fonts-wine xvfb imagemagick xdotool locales nasm dpkg-dev ninja-build cmake python3-markdown)
 
 missing=()
 for p in "${need_pkgs[@]}"; do
