@@ -8,6 +8,17 @@ namespace {
 
 constexpr UINT kIndexQuery = WM_APP + 2;
 
+// The main window's page control and its "Выбрать БД" button, as the program places them.
+const ui::PageControl::Options kMainPages{.bounds = {0, 0, 665, 497},
+                                          .id = 100,
+                                          .tabCaption = L"Управление БД",
+                                          .tabHeight = 19,
+                                          .sheetId = 101,
+                                          .sheetColor = ui::Rgb(0xFFDB01),
+                                          .rowColor = ui::Rgb(0xFCFCDA)};
+const ui::TextButton::Options kSelectBase{
+    .bounds = {512, 8, 97, 25}, .id = 110, .caption = L"Выбрать БД", .color = ui::Rgb(0xFFF101)};
+
 void PressKey(HWND target, WPARAM key) {
     ::PostMessageW(target, WM_KEYDOWN, key, 1);
     ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
@@ -127,18 +138,11 @@ TEST(Form, StaysInsideTheWorkAreaWhateverItsDesignedPlace) {
 }
 
 TEST_F(ShownForm, TabReachesTheControlsOnTheTabSheetInOrder) {
-    ui::PageControl pages(form, {.bounds = {0, 0, 665, 497},
-                                 .id = 100,
-                                 .tabCaption = L"Управление БД",
-                                 .tabHeight = 19,
-                                 .sheetId = 101,
-                                 .sheetColor = ui::Rgb(0xFFDB01),
-                                 .rowColor = ui::Rgb(0xFCFCDA)});
+    ui::PageControl pages(form, kMainPages);
     ui::Edit first(pages.Sheet(), {.bounds = {128, 8, 337, 21}, .id = 111, .readOnly = true});
     ui::Label label(pages.Sheet(),
                     {.at = {10, 40}, .id = 132, .caption = L"Без остановки", .background = ui::Rgb(0xFFDB01)});
-    ui::TextButton button(
-        pages.Sheet(), {.bounds = {512, 8, 97, 25}, .id = 110, .caption = L"Выбрать БД", .color = ui::Rgb(0xFFF101)});
+    ui::TextButton button(pages.Sheet(), kSelectBase);
     ui::Memo memo(pages.Sheet(), {.bounds = {120, 392, 534, 76}, .id = 121, .color = ui::Rgb(0xFCFCDA)});
 
     ::SetFocus(first.Handle());
@@ -151,16 +155,9 @@ TEST_F(ShownForm, TabReachesTheControlsOnTheTabSheetInOrder) {
 }
 
 TEST_F(ShownForm, ButtonsOnTheSheetReportClicksAndTheImageButtonItsPicture) {
-    ui::PageControl pages(form, {.bounds = {0, 0, 665, 497},
-                                 .id = 100,
-                                 .tabCaption = L"Управление БД",
-                                 .tabHeight = 19,
-                                 .sheetId = 101,
-                                 .sheetColor = ui::Rgb(0xFFDB01),
-                                 .rowColor = ui::Rgb(0xFCFCDA)});
+    ui::PageControl pages(form, kMainPages);
     ui::ImageList images(16, 16);
-    ui::TextButton text(pages.Sheet(),
-                        {.bounds = {512, 8, 97, 25}, .id = 110, .caption = L"Выбрать БД", .color = ui::Rgb(0xFFF101)});
+    ui::TextButton text(pages.Sheet(), kSelectBase);
     ui::ImageButton lamp(pages.Sheet(), {.bounds = {616, 8, 33, 25},
                                          .id = 123,
                                          .images = images,
@@ -185,13 +182,7 @@ TEST_F(ShownForm, ButtonsOnTheSheetReportClicksAndTheImageButtonItsPicture) {
 TEST(PageControl, SheetCoversTheDisplayArea) {
     ui::Form form;
     form.CreateForm({.caption = L"pages", .clientWidth = 662, .clientHeight = 494, .style = WS_OVERLAPPEDWINDOW});
-    ui::PageControl pages(form, {.bounds = {0, 0, 665, 497},
-                                 .id = 100,
-                                 .tabCaption = L"Управление БД",
-                                 .tabHeight = 19,
-                                 .sheetId = 101,
-                                 .sheetColor = ui::Rgb(0xFFDB01),
-                                 .rowColor = ui::Rgb(0xFCFCDA)});
+    ui::PageControl pages(form, kMainPages);
     RECT sheet;
     ::GetWindowRect(pages.Sheet().Handle(), &sheet);
     ::MapWindowPoints(nullptr, pages.Handle(), reinterpret_cast<POINT*>(&sheet), 2);
