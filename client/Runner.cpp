@@ -1,5 +1,7 @@
 #include "Runner.h"
 
+#include "FolderLength.h"
+
 #include "ui/Error.h"
 #include "ui/Handle.h"
 
@@ -12,6 +14,10 @@ bool Start(const std::wstring& path, const std::wstring& params, WORD show, cons
     std::wstring folder = workDir ? *workDir : FolderPartOf(path);
     if (commandLine.size() >= 32767) {
         if (startError) *startError = kCommandLineTooLong;
+        return false;
+    }
+    if (!FitsAsCurrentFolder(folder)) {
+        if (startError) *startError = ERROR_FILENAME_EXCED_RANGE;
         return false;
     }
 

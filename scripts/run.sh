@@ -12,7 +12,15 @@ archive="$demo/Архив"
 winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
 export BDADMIN_WINEPREFIX="$build/wineprefix-run"
 run="$build/wine-run.sh"
-if [ -n "${DISPLAY:-}" ]; then export BDADMIN_USE_DISPLAY=1; else export BDADMIN_XVFB="${BDADMIN_XVFB:-96}"; fi
+if [ -n "${DISPLAY:-}" ]; then
+  export BDADMIN_USE_DISPLAY=1
+else
+  # What this command starts, it ends: the virtual display and the prefix's Wine programs.
+  export BDADMIN_XVFB="${BDADMIN_XVFB:-96}"
+  . "$here/scripts/display.sh"
+  start_display
+  trap 'end_display "$BDADMIN_WINEPREFIX"' EXIT
+fi
 
 mkdir -p "$demo" "$archive"
 [ -f "$base/1Cv8.1CD" ] || "$run" "$build/standins/mkinfobase.exe" "$(winpath "$base")" >/dev/null
@@ -34,4 +42,3 @@ E2E_SCREENSHOTS="$(winpath "$out")" "$run" "$build/tests/e2e/e2e_tests.exe" \
 for f in "$out"/*.bmp; do [ -f "$f" ] && convert "$f" "${f%.bmp}.png" && rm -f "$f"; done
 echo "No display: screenshots saved instead of a window:"
 ls -1 "$out"/*.png
-WINEPREFIX="$BDADMIN_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true

@@ -14,6 +14,9 @@ if [ "${1:-}" = --guide ]; then bash "$here/scripts/build.sh"; else env -u DISPL
 export BDADMIN_WINEPREFIX="$build/wineprefix-pictures"
 export BDADMIN_XVFB="${BDADMIN_XVFB:-96}"
 unset DISPLAY BDADMIN_USE_DISPLAY
+. "$here/scripts/display.sh"
+start_display
+trap 'end_display "$BDADMIN_WINEPREFIX"' EXIT
 run="$build/wine-run.sh"
 winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
 cmake --build "$build" --target guide_pictures >/dev/null
@@ -34,10 +37,8 @@ if ! GUIDE_BASE="$base" GUIDE_ARCHIVE="$archive" E2E_SCREENSHOTS="$(winpath "$pi
     "$run" "$build/tests/package/guide_pictures.exe" >"$pictures/run.txt" 2>&1; then
   cat "$pictures/run.txt" >&2
   echo "The guide's pictures were not taken." >&2
-  WINEPREFIX="$BDADMIN_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
   exit 1
 fi
-WINEPREFIX="$BDADMIN_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
 
 images="$here/docs/images"
 mkdir -p "$images"

@@ -4,8 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include <shlobj.h>
-
+#include "Paths.h"
 #include "client/FileExistsIn.h"
 #include "ui/Error.h"
 
@@ -23,19 +22,8 @@ std::wstring CurrentDirectory() {
 
 class FileExistsInTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wchar_t tmp[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, tmp);
-        root_ = fs::path(tmp) / (L"Инфобаза с пробелами " + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                 std::to_wstring(::GetTickCount()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        ::SetCurrentDirectoryW(fs::path(root_).parent_path().c_str());
-        for (auto& e : fs::recursive_directory_iterator(root_))
-            ::SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        fs::remove_all(root_);
-    }
+    // Out of the folder first: a current directory cannot be removed.
+    void TearDown() override { ::SetCurrentDirectoryW(e2e::FolderOf(scratch_.Path()).c_str()); }
     fs::path Folder(const std::wstring& name) {
         fs::path p = root_ / name;
         fs::create_directories(p);
@@ -45,7 +33,8 @@ protected:
         std::ofstream(p) << "x";
         ::SetFileAttributesW(p.c_str(), attributes);
     }
-    fs::path root_;
+    e2e::TempFolder scratch_{L"Инфобаза с пробелами"};
+    fs::path root_{scratch_.Path()};
 };
 
 } // namespace
@@ -97,11 +86,23 @@ TEST_F(FileExistsInTest, AcceptsADriveRoot) {
     EXPECT_EQ(CurrentDirectory(), L"C:\\");
 }
 
-TEST_F(FileExistsInTest, FolderLongerThanMaxPathRaisesTheInputOutputError) {
-    std::wstring folder = root_.wstring();
-    while (folder.size() <= MAX_PATH + 20) folder += L"\\Длинная папка базы";
-    ::SHCreateDirectoryExW(nullptr, (L"\\\\?\\" + folder).c_str(), nullptr);
-    std::ofstream(fs::path(L"\\\\?\\" + folder + L"\\1Cv8.1CD")).put('x');
-    // The error box's input/output error, as for any folder that cannot be entered.
-    EXPECT_THROW(FileExistsIn(folder, L"1Cv8.1CD"), ui::InOutError);
+TEST_F(FileExistsInTest, FolderLongerThanTheSystemsLimitRaisesTheInputOutputError) {
+    // Up to MAX_PATH - 2 characters (MAX_PATH with the final backslash and the NUL) it can be
+    // entered, as on Windows; past that the error of Windows, whatever Wine would take.
+    struct Case { size_t length; bool enters; } cases[] = {{MAX_PATH - 2, true}, {MAX_PATH - 1, false},
+                                                           {MAX_PATH + 20, false}};
+    for (const auto& c : cases) {
+        const std::wstring folder = e2e::MakeLongFolder(root_.wstring(), c.length);
+        e2e::WriteFileUtf8(e2e::LongName(folder + L"\\1Cv8.1CD"), "x");
+        if (c.enters) {
+            EXPECT_TRUE(FileExistsIn(folder, L"1Cv8.1CD")) << c.length;
+            continue;
+        }
+        try {
+            FileExistsIn(folder, L"1Cv8.1CD");
+            ADD_FAILURE() << "no error at " << c.length;
+        } catch (const ui::InOutError& e) {
+            EXPECT_EQ(e.Code(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE)) << c.length;
+        }
+    }
 }

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <thread>
 
-#include <shlobj.h>
-
 #include "Paths.h"
 #include "StandinRecord.h"
 #include "client/ClientArgs.h"
@@ -181,10 +179,7 @@ TEST_F(RoundTrip, CommandLineOverTheSystemLimitIsNotStarted) {
 
 TEST_F(RoundTrip, WorkingFolderLongerThanMaxPathIsAStartFailureNotACrash) {
     e2e::TempFolder dir{L"bdclient тест"};
-    std::wstring folder = dir.Path();
-    while (folder.size() <= MAX_PATH + 20) folder += L"\\Длинная папка базы";
-    ASSERT_TRUE(::SHCreateDirectoryExW(nullptr, (L"\\\\?\\" + folder).c_str(), nullptr) == ERROR_SUCCESS ||
-                ::GetFileAttributesW((L"\\\\?\\" + folder).c_str()) != INVALID_FILE_ATTRIBUTES);
+    const std::wstring folder = e2e::MakeLongFolder(dir.Path(), MAX_PATH + 20);
     DWORD error = 0;
     const bool started = ExecAndWait(client_, LockArgs(folder, L"", L""), SW_SHOWNORMAL, &folder, &error);
     EXPECT_FALSE(started);

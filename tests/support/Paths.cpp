@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "DriverError.h"
+#include "Step.h"
 #include "ui/Handle.h"
 #include "ui/Text.h"
 
@@ -56,7 +59,15 @@ void MakeFolder(const std::wstring& path) {
 
 bool PathExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool RemoveTree(const std::wstring& path) {
+std::wstring LongName(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0) return path;
+    if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+namespace {
+
+bool RemoveLongTree(const std::wstring& path) {
     WIN32_FIND_DATAW data;
     {
         ui::UniqueFind find(::FindFirstFileW((path + L"\\*").c_str(), &data));
@@ -66,7 +77,7 @@ bool RemoveTree(const std::wstring& path) {
                 if (name == L"." || name == L"..") continue;
                 std::wstring full = path + L"\\" + name;
                 if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    RemoveTree(full);
+                    RemoveLongTree(full);
                 } else {
                     ::SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
                     ::DeleteFileW(full.c_str());
@@ -78,13 +89,35 @@ bool RemoveTree(const std::wstring& path) {
     return ::RemoveDirectoryW(path.c_str()) != FALSE;
 }
 
+} // namespace
+
+bool RemoveTree(const std::wstring& path) { return RemoveLongTree(LongName(path)); }
+
+std::wstring MakeLongFolder(const std::wstring& parent, size_t length) {
+    static const std::wstring level = L"\\Длинная папка базы";
+    if (parent.size() + 2 > length) throw DriverError(L"the folder is longer already: " + parent);
+    ScopedStep step(L"making a folder of " + std::to_wstring(length) + L" characters in " + parent);
+    std::wstring folder = parent;
+    while (folder.size() + level.size() + 2 <= length) {
+        folder += level;
+        MakeFolder(LongName(folder));
+    }
+    // The last level takes what is left (at least one character).
+    folder += L"\\" + std::wstring(length - folder.size() - 1, L'д');
+    MakeFolder(LongName(folder));
+    return folder;
+}
+
 TempFolder::TempFolder(const std::wstring& label) {
     static int counter = 0;
     wchar_t temp[MAX_PATH];
     DWORD n = ::GetTempPathW(MAX_PATH, temp);
     if (n == 0 || n >= MAX_PATH) throw DriverError("no temporary folder");
-    path_ = std::wstring(temp) + label + L"-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-            std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(++counter);
+    // Fixed-width numbers: the process and the moment keep names apart between runs, and the
+    // path's length does not depend on them.
+    wchar_t unique[32];
+    ::swprintf(unique, 32, L"-%08lX-%08lX-%04d", ::GetCurrentProcessId(), ::GetTickCount(), ++counter % 10000);
+    path_ = std::wstring(temp) + label + unique;
     MakeFolder(path_);
 }
 

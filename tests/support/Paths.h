@@ -18,7 +18,8 @@ void MakeFolder(const std::wstring& path);
 bool PathExists(const std::wstring& path);
 
 // A fresh folder under the temporary folder, removed with everything in it at the end.
-// The name may carry a readable part (Cyrillic and blanks welcome).
+// The name may carry a readable part (Cyrillic and blanks welcome); the rest of it has the same
+// length on every machine, so a path built inside it does too.
 class TempFolder {
 public:
     explicit TempFolder(const std::wstring& label = L"bde2e");
@@ -33,7 +34,14 @@ private:
     std::wstring path_;
 };
 
-// Removes a folder and everything in it; false when something stayed.
+// Removes a folder and everything in it; false when something stayed. Long paths are fine: the
+// tree is walked through "\\?\" names, never through the shell.
 bool RemoveTree(const std::wstring& path);
+
+// The same path as a "\\?\" name, which the file functions take past MAX_PATH.
+std::wstring LongName(const std::wstring& path);
+// A folder inside parent whose full path is exactly length characters, made one level at a time
+// with CreateDirectoryW (the shell's SHCreateDirectoryExW hangs under Wine on such paths).
+std::wstring MakeLongFolder(const std::wstring& parent, size_t length);
 
 } // namespace e2e

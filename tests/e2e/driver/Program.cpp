@@ -4,6 +4,7 @@
 #include <map>
 
 #include "DriverError.h"
+#include "Step.h"
 
 namespace e2e {
 namespace {
@@ -75,6 +76,7 @@ Program::Program(const std::wstring& exePath, const LaunchOptions& options) : fo
                       DUPLICATE_SAME_ACCESS);
     process_.reset(own);
     // A program that has not reached its message loop cannot answer the driver yet.
+    Step(L"started " + commandLine);
     if (options.waitIdle) ::WaitForInputIdle(process_.get(), kStartIdleMs);
 }
 
@@ -83,6 +85,7 @@ Program::~Program() { Kill(); }
 bool Program::Alive() const { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> Program::WaitExit(DWORD timeoutMs) const {
+    ScopedStep step(L"waiting for the end of " + exe_);
     if (::WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
     DWORD code = 0;
     ::GetExitCodeProcess(process_.get(), &code);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DriverError.h"
+#include "Step.h"
 #include "ui/Text.h"
 
 namespace e2e {
@@ -60,6 +61,7 @@ std::string DescribeTopWindows(DWORD pid) {
 
 HWND WaitTopWindow(DWORD pid, const WindowTest& test, DWORD timeoutMs, const std::string& what) {
     HWND found = nullptr;
+    ScopedStep step(L"waiting for " + ui::Utf8ToWide(what));
     WaitUntil([&] { return (found = FindTopWindow(pid, test)) != nullptr; }, timeoutMs);
     if (!found) {
         throw DriverError("no " + what + " within " + std::to_string(timeoutMs) + " ms; windows:" +
