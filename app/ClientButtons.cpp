@@ -1,5 +1,6 @@
 // The buttons that run the 1C client: each takes its values at the click (a handler run inside
 // the operation's pause may change them) and runs its operation against the main window.
+#include "Authorize.h"
 #include "ClientSettings.h"
 #include "Unit1.h"
 #include "WindowReport.h"
@@ -9,21 +10,22 @@
 
 void TForm1::bBlockClick() {
     WindowReport report;
-    LockBase(CurrentClient(), CurrentLogin(), report);
+    WindowReport::Conclude(LockBase(CurrentClient(), CurrentLogin(), report));
 }
 
 void TForm1::bDeBlockClick() {
     WindowReport report;
-    UnlockBase(CurrentClient(), CurrentLogin(), report);
+    WindowReport::Conclude(UnlockBase(CurrentClient(), CurrentLogin(), report));
 }
 
 void TForm1::bArhClick() {
     WindowReport report;
     const DumpOutcome dump = DumpBase(CurrentClient(), CurrentLogin(), std::wstring(ArhFolder), report);
-    if (dump.logError) std::rethrow_exception(dump.logError);
+    WindowReport::Conclude(dump.dump);
+    WindowReport::Conclude(dump.log);
 }
 
 void TForm1::bLaunchClick() {
     WindowReport report;
-    LaunchBase(CurrentClient(), CurrentLogin(), std::wstring(LaunchMode), report);
+    WindowReport::Conclude(LaunchBase(CurrentClient(), CurrentLogin(), std::wstring(LaunchMode), report));
 }

@@ -1,9 +1,8 @@
 #include "ClientSettings.h"
 
-#include "Unit1.h"
 #include "client/Settings.h"
 #include "ui/Application.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
 std::wstring ClientExe = kDefaultClientExe;
 std::wstring PermissionCode = kDefaultPermissionCode;
@@ -13,7 +12,7 @@ void LoadClientSettingsOrReport() {
     try {
         s = LoadSettings();
     } catch (...) {
-        ui::App().ShowError(ui::CurrentExceptionMessage() + L". Используются значения по умолчанию");
+        ui::App().ShowError(base::CurrentExceptionMessage() + L". Используются значения по умолчанию");
         s = DefaultSettings();
     }
     ClientExe = s.clientExe;
@@ -21,4 +20,3 @@ void LoadClientSettingsOrReport() {
 }
 
 ClientSetup CurrentClient() { return {ClientExe, PermissionCode}; }
-Login CurrentLogin() { return {BDFolder, UsrName, UsrPwd}; }

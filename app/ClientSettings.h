@@ -1,5 +1,5 @@
 #pragma once
-// The client settings of the program and the values an operation takes at its click.
+// The client settings of the program, as an operation takes them at its click.
 #include <string>
 
 #include "ops/ClientRun.h"
@@ -13,5 +13,3 @@ extern std::wstring PermissionCode;
 void LoadClientSettingsOrReport();
 
 ClientSetup CurrentClient();
-// BDFolder, UsrName and UsrPwd as they stand now.
-Login CurrentLogin();

@@ -5,17 +5,19 @@
 #include "ops/Connection.h"
 
 void TForm1::RzBitBtn3Click() {
-    WindowReport view;
+    WindowReport report;
     if (IsConnected) {
-        DisconnectBD(Connection, view);
+        DisconnectBD(Connection, report);
+        IsConnected = false;
         return;
     }
-    Connection = ConnectBD(ConnectionString(BDFolder, UsrName, UsrPwd), view);
-    if (IsConnected) ShowSessions(Connection, view);
+    Connection = ConnectBD(ConnectionString(BDFolder, UsrName, UsrPwd), report);
+    IsConnected = IsConnection(Connection);
+    if (IsConnected) WindowReport::Conclude(ShowSessions(Connection, report));
 }
 
 void TForm1::RzBitBtn4Click() {
     if (!IsConnected) return;
-    WindowReport view;
-    ShowSessions(Connection, view);
+    WindowReport report;
+    WindowReport::Conclude(ShowSessions(Connection, report));
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Pictures.h"
 #include "res/ResourceIds.h"
 #include "ui/Application.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
 TForm1* Form1 = nullptr;
 
@@ -15,7 +15,7 @@ std::wstring ArhFolder;
 std::wstring UsrName;
 std::wstring UsrPwd;
 std::wstring LaunchMode;
-ui::Variant Connection;
+base::Variant Connection;
 bool IsConnected = false;
 
 namespace {
@@ -212,7 +212,7 @@ void TForm1::AddTrayIcon() {
     });
     StTrayIcon1->onDoubleClick = [this] { Restore(); };
     StTrayIcon1->onRightButton = [this] { OnTrayRightButton(); };
-    if (!StTrayIcon1->Add()) throw ui::Exception(L"Error adding tray icon");
+    if (!StTrayIcon1->Add()) throw base::Exception(L"Error adding tray icon");
 }
 
 void TForm1::FormCreate() {

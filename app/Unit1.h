@@ -3,14 +3,53 @@
 #include <memory>
 #include <string>
 
-#include "ui/Com.h"
+#include "base/Com.h"
 #include "ui/Components.h"
 #include "ui/Controls.h"
+
+namespace bench {
+class InProcessTool;
+}
 
 class TForm1 : public ui::Form {
 public:
     TForm1();
     ~TForm1() override;
+
+    // Operations other parts use.
+    void ShowAndBringToFront();
+    void Restore();
+
+    // Handlers: those of the buttons that run an operation live beside this file, one file a group.
+    void FormCreate();
+    void N5Click();
+    void N1Click();
+    void N3Click();
+    void SelectPathClick();
+    void bArhToClick();
+    void RzBitBtn1Click();
+    void RzBitBtn2Click();
+    void RzComboBox1Change();
+    void bBlockClick();
+    void bDeBlockClick();
+    void bArhClick();
+    void bLaunchClick();
+    void RzBitBtn3Click();
+    void RzBitBtn4Click();
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    // Only the window's own handlers and the few that show what happens touch its controls: the
+    // report side of the operations, the journal and the alert, the authorization's availability
+    // rules, and the benchmark's window host.
+    friend class WindowReport;
+    friend void AddJournal(const std::wstring& message);
+    friend void ShowAlert(const std::wstring& text);
+    friend void Authorize();
+    friend void UpdateLaunchMode();
+    friend class bench::InProcessTool;
 
     // Tab page and decorations.
     std::unique_ptr<ui::PageControl> RzPageControl1;
@@ -49,31 +88,6 @@ public:
     std::unique_ptr<ui::AlertWindow> AdvAlertWindow1;
     std::unique_ptr<ui::FolderDialog> RzSelectFolderDialog1;
 
-    // Operations other parts use.
-    void ShowAndBringToFront();
-    void Restore();
-
-    // Handlers: those of the buttons that run an operation live beside this file, one file a group.
-    void FormCreate();
-    void N5Click();
-    void N1Click();
-    void N3Click();
-    void SelectPathClick();
-    void bArhToClick();
-    void RzBitBtn1Click();
-    void RzBitBtn2Click();
-    void RzComboBox1Change();
-    void bBlockClick();
-    void bDeBlockClick();
-    void bArhClick();
-    void bLaunchClick();
-    void RzBitBtn3Click();
-    void RzBitBtn4Click();
-
-protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-
-private:
     void CreateControls();
     void CreateMenus();
     void AddTrayIcon();
@@ -92,7 +106,7 @@ extern std::wstring ArhFolder;
 extern std::wstring UsrName;
 extern std::wstring UsrPwd;
 extern std::wstring LaunchMode;
-extern ui::Variant Connection; // VT_EMPTY at start, the connection object, or VT_NULL
+extern base::Variant Connection; // VT_EMPTY at start, the connection object, or VT_NULL
 extern bool IsConnected;
 
 // Application title: caption of the main window, the taskbar entry and the message boxes.

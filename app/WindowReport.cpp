@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kPictureNotConnected = 0;
 constexpr int kPictureConnected = 2;
+constexpr wchar_t kUnknown[] = L"Неизвестно";
 
 } // namespace
 
@@ -19,9 +20,10 @@ void WindowReport::JournalLines(const std::vector<std::wstring>& messages) {
     for (const auto& m : messages) AddJournal(m);
 }
 
-void WindowReport::Alert(const std::wstring& text) { ShowAlert(text); }
-void WindowReport::HideWindow() { Form1->Hide(); }
-void WindowReport::ShowWindow() { Form1->ShowAndBringToFront(); }
+void WindowReport::Status(const std::wstring& text) { ShowAlert(text); }
+// The window is out of sight while the client runs, and back in front after it.
+void WindowReport::ClientRunStarts() { Form1->Hide(); }
+void WindowReport::ClientRunEnds() { Form1->ShowAndBringToFront(); }
 void WindowReport::Pause(DWORD ms) { ::Pause(ms); }
 
 void WindowReport::LockChanged(const std::wstring& folder, bool locked) {
@@ -30,11 +32,39 @@ void WindowReport::LockChanged(const std::wstring& folder, bool locked) {
     Form1->bBlock->SetEnabled(!locked);
 }
 
-void WindowReport::ShowConfiguration(const std::wstring& text) { Form1->RzLabel2->SetCaption(text); }
-void WindowReport::ShowVersion(const std::wstring& text) { Form1->RzLabel4->SetCaption(text); }
-void WindowReport::SetLamp(bool connected) {
-    Form1->RzBitBtn3->SetImageIndex(connected ? kPictureConnected : kPictureNotConnected);
+void WindowReport::Connecting() {
+    Form1->RzLabel2->SetCaption(L"");
+    Form1->RzLabel4->SetCaption(L"");
 }
-void WindowReport::SetConnected(bool connected) { IsConnected = connected; }
-void WindowReport::SetRowCount(int rows) { Form1->StringGrid1->SetRowCount(rows); }
-void WindowReport::SetCell(int col, int row, const std::wstring& text) { Form1->StringGrid1->SetCell(col, row, text); }
+
+void WindowReport::Connected(const std::wstring& configuration, const std::wstring& version) {
+    Form1->RzLabel2->SetCaption(configuration);
+    Form1->RzLabel4->SetCaption(version);
+    Form1->RzBitBtn3->SetImageIndex(kPictureConnected);
+}
+
+void WindowReport::NotConnected() {
+    Form1->RzLabel2->SetCaption(kUnknown);
+    Form1->RzLabel4->SetCaption(kUnknown);
+    Form1->RzBitBtn3->SetImageIndex(kPictureNotConnected);
+}
+
+void WindowReport::Disconnected() {
+    Form1->RzBitBtn3->SetImageIndex(kPictureNotConnected);
+    Form1->RzLabel2->SetCaption(kUnknown);
+    Form1->RzLabel4->SetCaption(kUnknown);
+    // The grid keeps its header and one empty row.
+    Form1->StringGrid1->SetRowCount(2);
+    for (int col = 0; col < 3; ++col) Form1->StringGrid1->SetCell(col, 1, L"");
+}
+
+// Row 0 is the header: the session of place i is row i + 1, and the rows so far are counted.
+void WindowReport::SessionListed(int index) { Form1->StringGrid1->SetRowCount(index + 2); }
+
+void WindowReport::SessionRead(int index, SessionField field, const std::wstring& text) {
+    Form1->StringGrid1->SetCell(static_cast<int>(field), index + 1, text);
+}
+
+void WindowReport::Conclude(const Outcome& outcome) {
+    if (outcome.failure != Failure::None && outcome.failure != Failure::NotDone) throw base::Exception(outcome.reason);
+}

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "ClientSettings.h"
-#include "Commands.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "client/DateTimeText.h"
+#include "unattended/Commands.h"
 #include "ui/Application.h"
-#include "ui/Com.h"
-#include "ui/Error.h"
+#include "base/Com.h"
+#include "base/Error.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void ApplyLauncherShowState(HWND main) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ReloadFormatSettings();
-    ui::ComApartment com;
+    base::ComApartment com;
     auto& app = ui::App();
     app.SetTitle(kAppTitle);
     // The unattended backup's commands run without the window.

@@ -48,7 +48,7 @@ Arg::Arg(int value) noexcept {
 }
 
 Arg::Arg(std::wstring_view value) {
-    ui::Bstr text(value);
+    base::Bstr text(value);
     if (!text.get()) throw std::bad_alloc();
     VARIANT* v = own_.get();
     v->vt = VT_BSTR;
@@ -69,19 +69,19 @@ Automation Automation::CreateObject(const std::wstring& progId) {
     CLSID clsid;
     HRESULT hr = ::CLSIDFromProgID(progId.c_str(), &clsid);
     if (FAILED(hr)) throw ComError(hr);
-    ui::ComPtr<IDispatch> object;
+    base::ComPtr<IDispatch> object;
     hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
                             object.put_void());
     if (FAILED(hr)) throw ComError(hr);
     return Automation(std::move(object));
 }
 
-ui::Variant Automation::Get(const std::wstring& name) const {
+base::Variant Automation::Get(const std::wstring& name) const {
     return Invoke(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, nullptr, 0);
 }
 
-ui::Variant Automation::ToVariant() const {
-    ui::Variant value;
+base::Variant Automation::ToVariant() const {
+    base::Variant value;
     if (object_) {
         object_->AddRef();
         value.get()->vt = VT_DISPATCH;
@@ -90,7 +90,7 @@ ui::Variant Automation::ToVariant() const {
     return value;
 }
 
-ui::Variant Automation::Invoke(const std::wstring& name, WORD flags, const Arg* args, size_t count) const {
+base::Variant Automation::Invoke(const std::wstring& name, WORD flags, const Arg* args, size_t count) const {
     if (!object_) ThrowNotObject();
 
     LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
@@ -104,7 +104,7 @@ ui::Variant Automation::Invoke(const std::wstring& name, WORD flags, const Arg* 
     for (size_t i = 0; i < count; ++i) reversed[count - 1 - i] = args[i].Value();
     DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(count), 0};
 
-    ui::Variant result;
+    base::Variant result;
     ExceptionInfo exception;
     UINT argError = 0;
     hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.put(), &exception.info,
@@ -114,7 +114,7 @@ ui::Variant Automation::Invoke(const std::wstring& name, WORD flags, const Arg* 
     return result;
 }
 
-Automation AsObject(const ui::Variant& value) {
+Automation AsObject(const base::Variant& value) {
     const VARIANT* v = value.get();
     if (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
     IDispatch* dispatch = nullptr;
@@ -126,10 +126,10 @@ Automation AsObject(const ui::Variant& value) {
     case VT_UNKNOWN | VT_BYREF: unknown = v->ppunkVal ? *v->ppunkVal : nullptr; break;
     default: break;
     }
-    ui::ComPtr<IDispatch> object;
+    base::ComPtr<IDispatch> object;
     if (dispatch) {
         dispatch->AddRef();
-        object = ui::ComPtr<IDispatch>::Attach(dispatch);
+        object = base::ComPtr<IDispatch>::Attach(dispatch);
     } else if (!unknown || FAILED(unknown->QueryInterface(IID_IDispatch, object.put_void()))) {
         ThrowNotObject();
     }

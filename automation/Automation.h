@@ -3,7 +3,7 @@
 // Failures raise ComError with the server's description, or the text for the code.
 #include "ComErrorText.h"
 
-#include "ui/Com.h"
+#include "base/Com.h"
 
 #include <array>
 #include <string>
@@ -21,7 +21,7 @@ struct ByRefString {
 class Arg {
 public:
     Arg(Omitted) noexcept;
-    Arg(const ui::Variant& value) noexcept : value_(value.get()) {}
+    Arg(const base::Variant& value) noexcept : value_(value.get()) {}
     Arg(int value) noexcept;
     Arg(std::wstring_view value);
     Arg(ByRefString value);
@@ -31,24 +31,24 @@ public:
     const VARIANT& Value() const noexcept { return *value_; }
 
 private:
-    ui::Variant own_;
-    ui::Bstr referenced_; // the callee may reallocate it; freed whatever it holds then
+    base::Variant own_;
+    base::Bstr referenced_; // the callee may reallocate it; freed whatever it holds then
     const VARIANT* value_ = own_.get();
 };
 
 class Automation {
 public:
     Automation() noexcept = default; // no object
-    explicit Automation(ui::ComPtr<IDispatch> object) noexcept : object_(std::move(object)) {}
+    explicit Automation(base::ComPtr<IDispatch> object) noexcept : object_(std::move(object)) {}
 
     static Automation CreateObject(const std::wstring& progId);
 
     // A member without arguments whose value is used: method call and property read at once.
-    ui::Variant Get(const std::wstring& name) const;
+    base::Variant Get(const std::wstring& name) const;
 
     // A member with arguments, as a method call.
     template <class... Args>
-    ui::Variant Call(const std::wstring& name, Args&&... args) const {
+    base::Variant Call(const std::wstring& name, Args&&... args) const {
         const std::array<Arg, sizeof...(Args)> list{Arg(std::forward<Args>(args))...};
         return Invoke(name, DISPATCH_METHOD, list.data(), list.size());
     }
@@ -56,13 +56,13 @@ public:
     explicit operator bool() const noexcept { return static_cast<bool>(object_); }
     IDispatch* get() const noexcept { return object_.get(); }
     // A new reference in a VT_DISPATCH value.
-    ui::Variant ToVariant() const;
+    base::Variant ToVariant() const;
 
 private:
-    ui::Variant Invoke(const std::wstring& name, WORD flags, const Arg* args, size_t count) const;
+    base::Variant Invoke(const std::wstring& name, WORD flags, const Arg* args, size_t count) const;
 
-    ui::ComPtr<IDispatch> object_;
+    base::ComPtr<IDispatch> object_;
 };
 
 // The object a value holds (VT_DISPATCH, or VT_UNKNOWN that answers IDispatch); else raises.
-Automation AsObject(const ui::Variant& value);
+Automation AsObject(const base::Variant& value);

@@ -47,5 +47,5 @@ std::wstring ComErrorText(HRESULT hr, std::wstring_view systemText) {
 }
 
 std::wstring ComErrorText(HRESULT hr) {
-    return ComErrorText(hr, ui::SystemMessage(static_cast<DWORD>(hr)));
+    return ComErrorText(hr, base::SystemMessage(static_cast<DWORD>(hr)));
 }

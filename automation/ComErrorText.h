@@ -1,6 +1,6 @@
 #pragma once
 // Texts for COM failure codes, and the exception that carries a code with its text.
-#include "ui/Error.h"
+#include "base/Error.h"
 
 #include <windows.h>
 #include <string>
@@ -11,7 +11,7 @@
 std::wstring ComErrorText(HRESULT hr, std::wstring_view systemText);
 std::wstring ComErrorText(HRESULT hr);
 
-class ComError : public ui::Exception {
+class ComError : public base::Exception {
 public:
     explicit ComError(HRESULT hr) : Exception(ComErrorText(hr)), code_(hr) {}
     ComError(HRESULT hr, std::wstring message) : Exception(std::move(message)), code_(hr) {}

@@ -1,7 +1,7 @@
 #include "ConnectionString.h"
 
-#include "ui/Text.h"
+#include "base/Text.h"
 
 std::wstring ConnectionString(const std::wstring& folder, const std::wstring& user, const std::wstring& password) {
-    return L"File=" + ui::QuotedStr(folder) + L";Usr=" + ui::QuotedStr(user) + L";Pwd=" + ui::QuotedStr(password);
+    return L"File=" + base::QuotedStr(folder) + L";Usr=" + base::QuotedStr(user) + L";Pwd=" + base::QuotedStr(password);
 }

@@ -1,7 +1,7 @@
 #include "Convert.h"
 #include "ComErrorText.h"
 
-#include "ui/Com.h"
+#include "base/Com.h"
 
 namespace {
 
@@ -9,8 +9,8 @@ namespace {
 // follow a value whose default is itself until the stack overflows, so a few levels are taken here.
 constexpr int kDefaultValueLevels = 8;
 
-ui::Variant Plain(const VARIANT& v) {
-    ui::Variant value;
+base::Variant Plain(const VARIANT& v) {
+    base::Variant value;
     HRESULT hr = ::VariantCopyInd(value.get(), const_cast<VARIANT*>(&v));
     if (FAILED(hr)) throw ComError(hr);
     for (int level = 0; value.type() == VT_DISPATCH || value.type() == VT_UNKNOWN; ++level) {
@@ -18,12 +18,12 @@ ui::Variant Plain(const VARIANT& v) {
             throw ComError(DISP_E_TYPEMISMATCH, L"Невозможно получить значение объекта: его значение по умолчанию "
                                                 L"вложено глубже " + std::to_wstring(kDefaultValueLevels) +
                                                     L" уровней");
-        ui::ComPtr<IDispatch> object;
+        base::ComPtr<IDispatch> object;
         IUnknown* unknown = value.get()->punkVal; // pdispVal shares the slot
         if (!unknown || FAILED(unknown->QueryInterface(IID_IDispatch, object.put_void())))
             throw ComError(DISP_E_TYPEMISMATCH);
         DISPPARAMS none{};
-        ui::Variant next;
+        base::Variant next;
         hr = object->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none,
                             next.put(), nullptr, nullptr);
         if (FAILED(hr)) throw ComError(hr);
@@ -32,8 +32,8 @@ ui::Variant Plain(const VARIANT& v) {
     return value;
 }
 
-ui::Variant ChangeType(const VARIANT& v, VARTYPE type) {
-    ui::Variant out;
+base::Variant ChangeType(const VARIANT& v, VARTYPE type) {
+    base::Variant out;
     HRESULT hr = ::VariantChangeTypeEx(out.get(), const_cast<VARIANT*>(&v), LOCALE_USER_DEFAULT, 0, type);
     if (FAILED(hr)) throw ComError(hr);
     return out;
@@ -42,7 +42,7 @@ ui::Variant ChangeType(const VARIANT& v, VARTYPE type) {
 } // namespace
 
 std::wstring VariantText(const VARIANT& original) {
-    const ui::Variant plain = Plain(original);
+    const base::Variant plain = Plain(original);
     const VARIANT& v = *plain.get();
     switch (v.vt) {
     case VT_EMPTY: return {};
@@ -50,7 +50,7 @@ std::wstring VariantText(const VARIANT& original) {
         throw ComError(DISP_E_TYPEMISMATCH, L"Невозможно преобразовать значение типа (Null) в тип (OleStr)");
     default: break;
     }
-    ui::Variant text = ChangeType(v, VT_BSTR);
+    base::Variant text = ChangeType(v, VT_BSTR);
     BSTR b = text.get()->bstrVal;
     return b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
 }

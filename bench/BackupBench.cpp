@@ -14,8 +14,8 @@
 #include "ScratchBase.h"
 #include "ProtectedPassword.h"
 #include "StandinRecord.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ Run BackupOnce(const bench::ScratchBase& base, const std::wstring& records) {
     ::DeleteFileW(record.c_str());
     const std::wstring ini = base.ArchiveFolder() + L"\\..\\bench.ini";
     const std::wstring client = bench::WindowsPath(BENCH_STANDIN_DIR "/1cv8.exe");
-    e2e::WriteFileUtf8(ini, "[Client]\r\nClientExe=" + ui::WideToUtf8(client) + "\r\n[Backup]\r\nInfobase=" +
-                                ui::WideToUtf8(base.Folder()) + "\r\nArchiveFolder=" +
-                                ui::WideToUtf8(base.ArchiveFolder()) + "\r\nUser=" + ui::WideToUtf8(bench::kUser) +
+    e2e::WriteFileUtf8(ini, "[Client]\r\nClientExe=" + base::WideToUtf8(client) + "\r\n[Backup]\r\nInfobase=" +
+                                base::WideToUtf8(base.Folder()) + "\r\nArchiveFolder=" +
+                                base::WideToUtf8(base.ArchiveFolder()) + "\r\nUser=" + base::WideToUtf8(bench::kUser) +
                                 "\r\nPassword=" + ProtectedPassword(bench::kPassword) + "\r\n");
     e2e::LaunchOptions options;
     options.environment = {{L"BDADMIN_STANDIN_RECORD", record}};

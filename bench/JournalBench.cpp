@@ -66,8 +66,8 @@ int wmain() {
         for (int i = 0; i < count; ++i) rawTexts.push_back((i ? L"\r\n" : L"") + stamp + L" " + lines[i]);
         tool.Recreate();
         std::pair<Pass, Pass> result;
-        result.first = Measure(count, tool.Form().RzMemo1->Handle(), [&](int i) { AddJournal(L" " + lines[i]); });
-        if (tool.Form().RzMemo1->LineCount() != count) Note("journal: the memo lost lines");
+        result.first = Measure(count, tool.Memo().Handle(), [&](int i) { AddJournal(L" " + lines[i]); });
+        if (tool.Memo().LineCount() != count) Note("journal: the memo lost lines");
         RawEdit raw;
         result.second = Measure(count, raw.Handle(), [&](int i) { raw.Append(rawTexts[i]); });
         Settle(200);
@@ -95,7 +95,7 @@ int wmain() {
         double oursMiB = 0, floorMiB = 0;
         for (int run = 0; run < Runs(); ++run) {
             tool.Recreate();
-            ui::Memo& memo = *tool.Form().RzMemo1;
+            ui::Memo& memo = tool.Memo();
             const size_t before = PrivateCommittedBytes(::GetCurrentProcess());
             double start = Now();
             {

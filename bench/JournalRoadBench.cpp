@@ -18,7 +18,7 @@
 #include "Resources.h"
 #include "ScratchBase.h"
 #include "app/ControlIds.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void ChooseFolderWith(DWORD pid, HWND button, const std::wstring& path) {
 RoadRun DriveOnce(const bench::ScratchBase& base, const std::wstring& lastLine, std::wstring& journal) {
     using namespace e2e;
     LaunchOptions options;
-    options.ini = "[Client]\r\nClientExe=" + ui::WideToUtf8(bench::WindowsPath(BENCH_STANDIN_DIR "/1cv8.exe")) + "\r\n";
+    options.ini = "[Client]\r\nClientExe=" + base::WideToUtf8(bench::WindowsPath(BENCH_STANDIN_DIR "/1cv8.exe")) + "\r\n";
     Program program(BdAdminExe(), options);
     const DWORD pid = program.Pid();
     HWND main = WaitTopWindow(pid, AllOf({TitleIs(kMainTitle), IsShown(), [](HWND h) { return ClassName(h) != L"#32770"; }}),
@@ -79,7 +79,7 @@ RoadRun DriveOnce(const bench::ScratchBase& base, const std::wstring& lastLine, 
     // The log's last line is followed at most by the line about a missing dump file.
     const size_t tail = journal.size() > 5000 ? journal.size() - 5000 : 0;
     if (journal.find(lastLine.substr(0, 200), tail) == std::wstring::npos)
-        throw std::runtime_error("the journal lacks the log's last line: ..." + ui::WideToUtf8(journal.substr(tail)));
+        throw std::runtime_error("the journal lacks the log's last line: ..." + base::WideToUtf8(journal.substr(tail)));
     if (journal.find(L"Файл выгрузки не создан", tail) != std::wstring::npos) bench::Note("journal_road: no dump file was made");
     ::PostMessageW(main, WM_COMMAND, ids::N5, 0);
     program.WaitExit(10000);
@@ -115,14 +115,14 @@ Log HugeLog(size_t bytes) {
         line = "Record " + std::to_string(i++) + " of a very long dump log ..........................";
         log.bytes += line + "\r\n";
     }
-    log.lastLine = ui::Utf8ToWide(line);
+    log.lastLine = base::Utf8ToWide(line);
     return log;
 }
 
 Log LongLinesLog(int count, size_t length) {
     Log log;
     for (int i = 0; i < count; ++i) log.bytes += std::to_string(i) + std::string(length, 'x') + "\r\n";
-    log.lastLine = ui::Utf8ToWide(std::to_string(count - 1) + std::string(100, 'x'));
+    log.lastLine = base::Utf8ToWide(std::to_string(count - 1) + std::string(100, 'x'));
     return log;
 }
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Measure.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace bench {
 namespace {
@@ -36,7 +36,7 @@ std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.fin
 } // namespace
 
 std::wstring WindowsPath(const std::string& unixPath) {
-    std::wstring path = L"Z:" + ui::Utf8ToWide(unixPath);
+    std::wstring path = L"Z:" + base::Utf8ToWide(unixPath);
     for (wchar_t& c : path) if (c == L'/') c = L'\\';
     return path;
 }
@@ -49,7 +49,7 @@ Launched::Launched(const std::wstring& exe, const std::wstring& title) {
     const double start = Now();
     if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
                           pi_.put()))
-        throw std::runtime_error("cannot start " + ui::WideToUtf8(exe));
+        throw std::runtime_error("cannot start " + base::WideToUtf8(exe));
     HANDLE own = nullptr;
     ::DuplicateHandle(::GetCurrentProcess(), pi_.get().hProcess, ::GetCurrentProcess(), &own, 0, FALSE,
                       DUPLICATE_SAME_ACCESS);
@@ -58,7 +58,7 @@ Launched::Launched(const std::wstring& exe, const std::wstring& title) {
     ::WaitForInputIdle(process_.get(), 30000);
     Search search{::GetProcessId(process_.get()), &title, nullptr};
     while (::EnumWindows(&FindShown, reinterpret_cast<LPARAM>(&search)), !search.found) {
-        if (Now() - start > 30) throw std::runtime_error("no main window of " + ui::WideToUtf8(exe));
+        if (Now() - start > 30) throw std::runtime_error("no main window of " + base::WideToUtf8(exe));
         ::Sleep(1);
     }
     startSeconds_ = Now() - start;

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <string>
 
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 namespace bench {
 
@@ -25,8 +25,8 @@ public:
     void End(UINT msg, WPARAM wp = 0, LPARAM lp = 0);
 
 private:
-    ui::UniqueProcessInformation pi_;
-    ui::UniqueHandle process_;
+    base::UniqueProcessInformation pi_;
+    base::UniqueHandle process_;
     HWND window_ = nullptr;
     double startSeconds_ = 0;
 };

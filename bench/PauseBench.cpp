@@ -14,7 +14,7 @@
 #include "Tool.h"
 #include "app/Pause.h"
 #include "ui/Application.h"
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ double ProcessCpuSeconds() {
 // utime + stime of a Linux process, through Wine's drive Z:; negative when unreadable.
 double ServerCpuSeconds(const std::wstring& pid) {
     if (pid.empty()) return -1;
-    ui::UniqueFile file(::CreateFileW((L"Z:\\proc\\" + pid + L"\\stat").c_str(), GENERIC_READ,
+    base::UniqueFile file(::CreateFileW((L"Z:\\proc\\" + pid + L"\\stat").c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     char text[1024] = {};
     DWORD got = 0;

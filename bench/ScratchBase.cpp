@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "standins/infobase/Infobase.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace bench {
 
@@ -26,7 +26,7 @@ void ScratchBase::WriteSessions(int count) const {
         text += std::to_wstring(i) + L"\t" + users[i % 4] + std::to_wstring(i) + L"\t" + apps[i % 3] + L"\t" + stamp +
                 L"\t0\r\n";
     }
-    e2e::WriteFileUtf8(standin::SessionsFile(folder_), ui::WideToUtf8(text));
+    e2e::WriteFileUtf8(standin::SessionsFile(folder_), base::WideToUtf8(text));
 }
 
 std::wstring JournalText(const std::vector<std::wstring>& lines, const std::wstring& stamp) {
@@ -49,7 +49,7 @@ std::vector<std::wstring> DumpLogLines(int count) {
 }
 
 void ScratchBase::WriteControls(const std::wstring& lines) const {
-    e2e::WriteFileUtf8(standin::ControlsFile(folder_), ui::WideToUtf8(lines));
+    e2e::WriteFileUtf8(standin::ControlsFile(folder_), base::WideToUtf8(lines));
 }
 
 } // namespace bench

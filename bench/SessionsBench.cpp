@@ -25,14 +25,14 @@ DISPID IdOf(IDispatch* object, const wchar_t* name) {
 }
 
 // One call with at most one argument; the result replaces whatever value held.
-void Invoke(IDispatch* object, DISPID id, VARIANT* arg, ui::Variant& value) {
+void Invoke(IDispatch* object, DISPID id, VARIANT* arg, base::Variant& value) {
     DISPPARAMS params{arg, nullptr, arg ? 1u : 0u, 0};
     if (FAILED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
                               value.put(), nullptr, nullptr)))
         throw std::runtime_error("call failed");
 }
 
-std::wstring TextOf(ui::Variant& value) {
+std::wstring TextOf(base::Variant& value) {
     if (value.type() != VT_BSTR) ::VariantChangeType(value.get(), value.get(), 0, VT_BSTR);
     return value.get()->bstrVal ? std::wstring(value.get()->bstrVal, ::SysStringLen(value.get()->bstrVal)) : L"";
 }
@@ -42,7 +42,7 @@ struct Ids {
 };
 
 void RawFill(IDispatch* list, IDispatch* connection, const Ids& ids, bench::RawListView& view) {
-    ui::Variant value, element, user, application;
+    base::Variant value, element, user, application;
     VARIANT omitted;
     omitted.vt = VT_ERROR;
     omitted.scode = DISP_E_PARAMNOTFOUND;
@@ -89,12 +89,12 @@ int wmain() {
         return 1;
     }
     const Automation connection = AsObject(Connection);
-    HWND grid = tool.Form().StringGrid1->Handle();
+    HWND grid = tool.Grid().Handle();
     const auto sessionList = [&] { return connection.Call(L"GetInfoBaseConnections", Omitted{}); };
 
     Ids ids{};
     {
-        const ui::Variant list = sessionList();
+        const base::Variant list = sessionList();
         const Automation element = AsObject(AsObject(list).Call(L"Get", 0));
         ids = Ids{IdOf(AsObject(list).get(), L"Count"), IdOf(AsObject(list).get(), L"Get"), IdOf(element.get(), L"User"),
                   IdOf(AsObject(element.Get(L"User")).get(), L"Name"), IdOf(element.get(), L"ApplicationName"),
@@ -104,15 +104,15 @@ int wmain() {
     std::vector<double> ours, floor;
     for (int run = 0; run <= Runs(); ++run) { // run 0 warms both up
         {
-            const ui::Variant list = sessionList();
+            const base::Variant list = sessionList();
             const double start = Now();
             FillUsersGrid(list, Connection, window);
             ::UpdateWindow(grid);
             if (run) ours.push_back(Now() - start);
-            if (tool.Form().StringGrid1->RowCount() != sessions + 1) Note("sessions: the grid has a wrong row count");
+            if (tool.Grid().RowCount() != sessions + 1) Note("sessions: the grid has a wrong row count");
         }
         {
-            const ui::Variant list = sessionList();
+            const base::Variant list = sessionList();
             RawListView view;
             const double start = Now();
             RawFill(AsObject(list).get(), connection.get(), ids, view);

@@ -18,11 +18,11 @@
 
 namespace {
 
-void EmptyJournal(TForm1& form) { ::SetWindowTextW(form.RzMemo1->Handle(), L""); }
+void EmptyJournal(bench::InProcessTool& tool) { ::SetWindowTextW(tool.Memo().Handle(), L""); }
 
-bench::Resources Count(TForm1& form) {
+bench::Resources Count(bench::InProcessTool& tool) {
     bench::Settle(500);
-    EmptyJournal(form);
+    EmptyJournal(tool);
     return bench::CountResources();
 }
 
@@ -69,22 +69,22 @@ int wmain() {
     // Short lines: the memo wraps one long line very slowly.
     std::wstring filler;
     for (int i = 0; i < (connects + locks) * 4; ++i) filler += std::wstring(78, L'x') + L"\r\n";
-    ::SetWindowTextW(form.RzMemo1->Handle(), filler.c_str());
+    ::SetWindowTextW(tool.Memo().Handle(), filler.c_str());
 
-    const Resources before = Count(form);
+    const Resources before = Count(tool);
     std::printf("NOTE soak counts by %s\n", before.source.c_str());
     // A count after the first half too: growth that stops there is a cache filling, not a leak.
     double start = Now();
     for (int i = 0; i < connects / 2; ++i) connectCycle();
-    const Resources halfway = Count(form);
+    const Resources halfway = Count(tool);
     for (int i = connects / 2; i < connects; ++i) connectCycle();
     const double connectSeconds = Now() - start;
-    const Resources afterConnects = Count(form);
+    const Resources afterConnects = Count(tool);
     start = Now();
     for (int i = 0; i < locks; ++i) lockCycle();
     const double lockSeconds = Now() - start;
     Settle(3000); // clients started without waiting end by themselves
-    const Resources afterLocks = Count(form);
+    const Resources afterLocks = Count(tool);
 
     Report("connect_" + std::to_string(connects), before, afterConnects);
     Report("connect_second_half", halfway, afterConnects);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "ui/Com.h"
+#include "base/Com.h"
 
 namespace bench {
 
@@ -14,11 +14,14 @@ public:
     InProcessTool();
     ~InProcessTool();
     TForm1& Form() { return *form_; }
+    // The controls a benchmark measures.
+    ui::Memo& Memo() { return *form_->RzMemo1; }
+    ui::StringGrid& Grid() { return *form_->StringGrid1; }
     // A fresh main window: an empty journal and grid.
     void Recreate();
 
 private:
-    ui::ComApartment com_;
+    base::ComApartment com_;
     std::unique_ptr<TForm1> form_;
 };
 

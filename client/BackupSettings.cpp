@@ -16,10 +16,10 @@ std::wstring FolderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
 }
 
-[[noreturn]] void Fail(BackupExit exit, const std::wstring& file, size_t line, const std::wstring& what) {
+[[noreturn]] void Fail(SettingsFault fault, const std::wstring& file, size_t line, const std::wstring& what) {
     std::wstring where = L"Ошибка в файле настроек \"" + file + L"\"";
     if (line) where += L", строка " + std::to_wstring(line);
-    throw BackupProblem(exit, where + L": " + what);
+    throw BackupSettingsError(fault, where + L": " + what);
 }
 
 std::wstring SetPasswordHint(const std::wstring& file) {
@@ -29,7 +29,7 @@ std::wstring SetPasswordHint(const std::wstring& file) {
 const std::wstring& Required(const std::optional<SettingValue>& value, const wchar_t* key, const std::wstring& file,
                              size_t sectionLine) {
     if (!value || value->text.empty())
-        Fail(BackupExit::Settings, file, value ? value->line : sectionLine,
+        Fail(SettingsFault::Malformed, file, value ? value->line : sectionLine,
              std::wstring(L"в разделе [Backup] не задан ключ ") + key);
     return value->text;
 }
@@ -39,13 +39,13 @@ bool YesNo(const SettingValue& value, const std::wstring& file) {
         if (::CompareStringOrdinal(value.text.c_str(), -1, yes, -1, TRUE) == CSTR_EQUAL) return true;
     for (const wchar_t* no : {L"no", L"нет", L"0", L"false"})
         if (::CompareStringOrdinal(value.text.c_str(), -1, no, -1, TRUE) == CSTR_EQUAL) return false;
-    Fail(BackupExit::Settings, file, value.line, L"Lock должен быть yes или no, а не " + value.text.substr(0, 40));
+    Fail(SettingsFault::Malformed, file, value.line, L"Lock должен быть yes или no, а не " + value.text.substr(0, 40));
 }
 
 unsigned WholeNumber(const SettingValue& value, const std::wstring& file) {
     const std::wstring& t = value.text;
     if (t.empty() || t.size() > 6 || t.find_first_not_of(L"0123456789") != std::wstring::npos)
-        Fail(BackupExit::Settings, file, value.line, L"Keep должен быть целым числом от 0, а не " + t.substr(0, 40));
+        Fail(SettingsFault::Malformed, file, value.line, L"Keep должен быть целым числом от 0, а не " + t.substr(0, 40));
     return static_cast<unsigned>(std::wcstoul(t.c_str(), nullptr, 10));
 }
 
@@ -58,7 +58,7 @@ DWORD Minutes(const SettingValue& value, const std::wstring& file) {
     const double minutes = std::wcstod(t.c_str(), &end);
     if (t.empty() || t.find_first_not_of(L"0123456789.") != std::wstring::npos || *end || !(minutes > 0) ||
         minutes > 7 * 24 * 60)
-        Fail(BackupExit::Settings, file, value.line,
+        Fail(SettingsFault::Malformed, file, value.line,
              L"Timeout должен быть числом минут больше 0 (не больше недели), а не " + value.text.substr(0, 40));
     return static_cast<DWORD>(minutes * 60000 + 0.5);
 }
@@ -73,7 +73,7 @@ std::wstring BackupLogPath(const BackupValues& b, const std::wstring& file) {
 
 BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file) {
     const BackupValues& b = values.backup;
-    if (!b.line) Fail(BackupExit::Settings, file, 0, L"нет раздела [Backup]");
+    if (!b.line) Fail(SettingsFault::Malformed, file, 0, L"нет раздела [Backup]");
     BackupSettings s;
     s.infobase = Required(b.infobase, L"Infobase", file, b.line);
     s.archiveFolder = Required(b.archiveFolder, L"ArchiveFolder", file, b.line);
@@ -85,15 +85,15 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
 
     // The password comes last: a file with other faults is mended first.
     if (!b.password || b.password->text.empty())
-        Fail(BackupExit::NoPassword, file, b.password ? b.password->line : b.line,
+        Fail(SettingsFault::NoPassword, file, b.password ? b.password->line : b.line,
              L"пароль (Password) не задан; " + SetPasswordHint(file));
     if (!IsProtected(b.password->text))
-        Fail(BackupExit::ClearPassword, file, b.password->line,
+        Fail(SettingsFault::ClearPassword, file, b.password->line,
              L"пароль записан открытым текстом, так его хранить нельзя; " + SetPasswordHint(file));
     try {
         s.password = UnprotectPassword(b.password->text);
-    } catch (const ui::Exception& e) {
-        Fail(BackupExit::UnreadablePassword, file, b.password->line,
+    } catch (const base::Exception& e) {
+        Fail(SettingsFault::UnreadablePassword, file, b.password->line,
              e.Message() + L"; пароль записан другим пользователем Windows или на другом компьютере: " +
                  SetPasswordHint(file));
     }

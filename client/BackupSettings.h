@@ -1,38 +1,23 @@
 #pragma once
-// The [Backup] section of the settings file, checked for an unattended run, and the exit codes
-// of that run: each failure its own, so that the Task Scheduler's result tells what went wrong.
+// The [Backup] section of the settings file, checked for an unattended run.
 #include <windows.h>
 
 #include <string>
 
 #include "Settings.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
-enum class BackupExit : int {
-    Done = 0,
-    CommandLine = 1,
-    Settings = 2,
-    NoPassword = 3,
-    ClearPassword = 4,
-    UnreadablePassword = 5,
-    NoInfobase = 6,
-    NoArchive = 7,
-    ClientNotStarted = 8,
-    ClientTimedOut = 9,
-    NotLocked = 10,
-    NotDumped = 11,
-    NotUnlocked = 12,
-    OldDumpsKept = 13,
-};
+// What is wrong with the section, each its own exit code for the unattended run.
+enum class SettingsFault { Malformed, NoPassword, ClearPassword, UnreadablePassword };
 
-// A run that cannot go on, with its exit code and the journal's text for it.
-class BackupProblem : public ui::Exception {
+// A run that cannot go on, with the journal's text for it.
+class BackupSettingsError : public base::Exception {
 public:
-    BackupProblem(BackupExit exit, std::wstring message) : Exception(std::move(message)), exit_(exit) {}
-    BackupExit Exit() const noexcept { return exit_; }
+    BackupSettingsError(SettingsFault fault, std::wstring message) : Exception(std::move(message)), fault_(fault) {}
+    SettingsFault Fault() const noexcept { return fault_; }
 
 private:
-    BackupExit exit_;
+    SettingsFault fault_;
 };
 
 struct BackupSettings {
@@ -46,8 +31,8 @@ struct BackupSettings {
 
 inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
 
-// Checks the section and unprotects the password; raises BackupProblem (Settings, NoPassword,
-// ClearPassword, UnreadablePassword) naming the file, the line and how to mend it.
+// Checks the section and unprotects the password; raises BackupSettingsError naming the file, the
+// line and how to mend it.
 BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file);
 
 // Where the journal of a run goes: Log=, else ArchiveFolder\bdadmin81-backup.log, else (nothing

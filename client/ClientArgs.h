@@ -5,18 +5,18 @@
 // escape, unlike the C run time's argv rules).
 #include <string>
 
+#include "Login.h"
+
 // "value" with every " doubled; the empty value is "".
 std::wstring QuoteValue(const std::wstring& value);
 // /UC followed directly by the code, quoted only when it holds a blank, a tab or a quote,
 // or is empty.
 std::wstring UcArgument(const std::wstring& code);
 
-std::wstring LockArgs(const std::wstring& folder, const std::wstring& user, const std::wstring& pwd);
-std::wstring UnlockArgs(const std::wstring& code, const std::wstring& folder, const std::wstring& user,
-                        const std::wstring& pwd);
+std::wstring LockArgs(const Login& login);
+std::wstring UnlockArgs(const std::wstring& code, const Login& login);
 // The /UC argument only when locked.
-std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const std::wstring& folder,
-                      const std::wstring& user, const std::wstring& pwd, const std::wstring& dumpFile);
+std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const Login& login,
+                      const std::wstring& dumpFile);
 // mode is "enterprise" or "config", written as it is.
-std::wstring LaunchArgs(const std::wstring& mode, bool locked, const std::wstring& code, const std::wstring& folder,
-                        const std::wstring& user, const std::wstring& pwd);
+std::wstring LaunchArgs(const std::wstring& mode, bool locked, const std::wstring& code, const Login& login);

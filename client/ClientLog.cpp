@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/Error.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Error.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -106,8 +106,8 @@ std::wstring LogDecoder::Decode(std::string_view bytes, bool last) {
     switch (encoding_) {
     case Encoding::Utf16Le: return Utf16Text(bytes, false);
     case Encoding::Utf16Be: return Utf16Text(bytes, true);
-    case Encoding::Utf8: return ui::Utf8ToWide(bytes);
-    default: return ui::CodePageToWide(bytes, ansiCodePage_);
+    case Encoding::Utf8: return base::Utf8ToWide(bytes);
+    default: return base::CodePageToWide(bytes, ansiCodePage_);
     }
 }
 
@@ -175,9 +175,9 @@ void LogLines::Finish() {
 
 void ReadLogForJournal(const std::wstring& file, const LogLines::Sink& sink, UINT ansiCodePage,
                        const LogLimits& limits) {
-    ui::UniqueFile h(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    base::UniqueFile h(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!h) throw ui::InOutError(::GetLastError());
+    if (!h) throw base::InOutError(::GetLastError());
     LogDecoder decoder(ansiCodePage);
     LogLines lines(sink, file, limits);
     std::string chunk(kReadBytes, '\0');
@@ -187,7 +187,7 @@ void ReadLogForJournal(const std::wstring& file, const LogLines::Sink& sink, UIN
             const DWORD code = ::GetLastError();
             lines.Add(decoder.Decode({}, true));
             lines.Finish();
-            throw ui::InOutError(code);
+            throw base::InOutError(code);
         }
         lines.Add(decoder.Decode(std::string_view(chunk.data(), got), got == 0));
         if (got == 0) break;

@@ -72,7 +72,7 @@ private:
     size_t tailFirst_ = 0, tailCount_ = 0;
 };
 
-// Reads the log into the sink. Throws ui::InOutError with the system's code when the file cannot
+// Reads the log into the sink. Throws base::InOutError with the system's code when the file cannot
 // be opened or read; the lines read before a read error reach the sink first.
 void ReadLogForJournal(const std::wstring& file, const LogLines::Sink& sink, UINT ansiCodePage = CP_ACP,
                        const LogLimits& limits = {});

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "ui/Error.h"
+#include "base/Error.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::optional<std::wstring> MoveDumpAside(const std::wstring& dumpFile) {
         if (::MoveFileExW(dumpFile.c_str(), aside.c_str(), 0)) return aside;
         DWORD code = ::GetLastError();
         if ((code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) || attempt >= 1000)
-            throw ui::Exception(L"Не удалось сохранить прежний файл выгрузки " + dumpFile + L": " +
-                                ui::SystemErrorText(code));
+            throw base::Exception(L"Не удалось сохранить прежний файл выгрузки " + dumpFile + L": " +
+                                base::SystemErrorText(code));
     }
 }

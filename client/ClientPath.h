@@ -16,6 +16,6 @@ std::wstring LogFileName(const std::wstring& arhFolder);
 // (local), then " (2)", " (3)"... when that is taken too.
 std::wstring AsideName(const std::wstring& dumpFile, const SYSTEMTIME& written, int attempt = 1);
 // Moves an existing dump file out of the way of a new run, so that a run failing half-way cannot
-// destroy it; returns its new path, or nothing when there was no file. Raises ui::Exception with the
+// destroy it; returns its new path, or nothing when there was no file. Raises base::Exception with the
 // system's reason when it cannot be moved.
 std::optional<std::wstring> MoveDumpAside(const std::wstring& dumpFile);

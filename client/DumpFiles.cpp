@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ClientPath.h"
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ std::vector<OwnDump> OwnDumps(const std::wstring& folder, const FormatSettings& 
     WIN32_FIND_DATAW found;
     std::wstring base = folder;
     if (!base.empty() && base.back() != L'\\') base += L'\\';
-    ui::UniqueFind search(::FindFirstFileW((base + L"*").c_str(), &found));
+    base::UniqueFind search(::FindFirstFileW((base + L"*").c_str(), &found));
     if (!search) return dumps;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;

@@ -1,12 +1,12 @@
 #include "JournalFile.h"
 
-#include "ui/Error.h"
-#include "ui/Text.h"
+#include "base/Error.h"
+#include "base/Text.h"
 
 JournalFile::JournalFile(const std::wstring& path)
     : file_(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr)) {
-    if (!file_) ui::ThrowLastError(L"Не удалось открыть журнал \"" + path + L"\"");
+    if (!file_) base::ThrowLastError(L"Не удалось открыть журнал \"" + path + L"\"");
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(file_.get(), &size) && size.QuadPart == 0) {
         DWORD written = 0;
@@ -15,7 +15,7 @@ JournalFile::JournalFile(const std::wstring& path)
 }
 
 void JournalFile::Append(const std::wstring& line) {
-    const std::string bytes = ui::WideToUtf8(line) + "\r\n";
+    const std::string bytes = base::WideToUtf8(line) + "\r\n";
     DWORD written = 0;
     ::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }

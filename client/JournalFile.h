@@ -3,14 +3,14 @@
 // written through at once, so that a run ended half-way leaves what it did.
 #include <string>
 
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 class JournalFile {
 public:
-    // Opens or creates the file; raises ui::SystemError naming it.
+    // Opens or creates the file; raises base::SystemError naming it.
     explicit JournalFile(const std::wstring& path);
     void Append(const std::wstring& line);
 
 private:
-    ui::UniqueFile file_;
+    base::UniqueFile file_;
 };

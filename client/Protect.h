@@ -8,6 +8,6 @@
 inline constexpr wchar_t kProtectedPrefix[] = L"dpapi:";
 
 bool IsProtected(std::wstring_view value);
-// Raise ui::SystemError with the system's code.
+// Raise base::SystemError with the system's code.
 std::wstring ProtectPassword(const std::wstring& password);
 std::wstring UnprotectPassword(std::wstring_view value);

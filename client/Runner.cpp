@@ -2,13 +2,13 @@
 
 #include "FolderLength.h"
 
-#include "ui/Error.h"
-#include "ui/Handle.h"
+#include "base/Error.h"
+#include "base/Handle.h"
 
 namespace {
 
 bool Start(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
-           ui::UniqueProcessInformation& process, DWORD* startError, DWORD extraFlags = 0) {
+           base::UniqueProcessInformation& process, DWORD* startError, DWORD extraFlags = 0) {
     // CreateProcessW may write into the command line, so it gets a buffer of its own.
     std::wstring commandLine = CommandLineFor(path, params);
     std::wstring folder = workDir ? *workDir : FolderPartOf(path);
@@ -39,7 +39,7 @@ bool Start(const std::wstring& path, const std::wstring& params, WORD show, cons
 
 std::wstring StartErrorText(DWORD code) {
     if (code == kCommandLineTooLong) return L"командная строка длиннее 32767 знаков";
-    return ui::SystemErrorText(code);
+    return base::SystemErrorText(code);
 }
 
 std::wstring CommandLineFor(const std::wstring& path, const std::wstring& params) {
@@ -53,7 +53,7 @@ std::wstring FolderPartOf(const std::wstring& path) {
 
 bool ExecAndWait(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
                  DWORD* startError) {
-    ui::UniqueProcessInformation process;
+    base::UniqueProcessInformation process;
     if (!Start(path, params, show, workDir, process, startError)) return false;
     ::WaitForSingleObject(process.get().hProcess, INFINITE);
     return true;
@@ -61,7 +61,7 @@ bool ExecAndWait(const std::wstring& path, const std::wstring& params, WORD show
 
 void ExecNoWait(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
                 DWORD* startError) {
-    ui::UniqueProcessInformation process;
+    base::UniqueProcessInformation process;
     Start(path, params, show, workDir, process, startError);
 }
 

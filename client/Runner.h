@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 // "path" followed by one blank and the parameters; the blank stays when they are empty.
 std::wstring CommandLineFor(const std::wstring& path, const std::wstring& params);
@@ -47,8 +47,8 @@ public:
 
 private:
     TimedRun() = default;
-    ui::UniqueHandle job_;
-    ui::UniqueProcessInformation process_;
+    base::UniqueHandle job_;
+    base::UniqueProcessInformation process_;
     ULONGLONG startedMs_ = 0;
     DWORD timeoutMs_ = INFINITE;
     bool done_ = false;

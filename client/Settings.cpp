@@ -6,8 +6,8 @@
 
 #include "FileBytes.h"
 #include "Lines.h"
-#include "ui/Error.h"
-#include "ui/Handle.h"
+#include "base/Error.h"
+#include "base/Handle.h"
 
 #include <vector>
 
@@ -42,7 +42,7 @@ std::wstring Excerpt(std::wstring_view text) {
 }
 
 [[noreturn]] void Fail(const std::wstring& file, size_t lineNo, const std::wstring& what) {
-    throw ui::Exception(L"Ошибка в файле настроек \"" + file + L"\", строка " + std::to_wstring(lineNo) + L": " +
+    throw base::Exception(L"Ошибка в файле настроек \"" + file + L"\", строка " + std::to_wstring(lineNo) + L": " +
                         what);
 }
 
@@ -52,7 +52,7 @@ bool IsRegularFile(const std::wstring& path) {
 }
 
 std::wstring ProgramFilesX86() {
-    ui::UniqueCoTaskString path;
+    base::UniqueCoTaskString path;
     HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_ProgramFilesX86, 0, nullptr, path.put());
     return SUCCEEDED(hr) && path ? std::wstring(path.get()) : std::wstring();
 }
@@ -70,12 +70,12 @@ std::wstring ModulePath() {
 std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
     try {
         return ReadFileBytes(path, kMaxSettingsBytes);
-    } catch (const ui::InOutError& e) {
+    } catch (const base::InOutError& e) {
         // A settings file is a few lines; a huge one would hold the start up for minutes.
         if (e.Code() == ERROR_FILE_TOO_LARGE)
-            throw ui::Exception(L"Файл настроек \"" + path + L"\" больше " + std::to_wstring(kMaxSettingsBytes / 1024) +
+            throw base::Exception(L"Файл настроек \"" + path + L"\" больше " + std::to_wstring(kMaxSettingsBytes / 1024) +
                                 L" КБ");
-        throw ui::Exception(L"Не удалось прочитать файл настроек \"" + path + L"\": " + e.Message());
+        throw base::Exception(L"Не удалось прочитать файл настроек \"" + path + L"\": " + e.Message());
     }
 }
 

@@ -40,7 +40,7 @@ struct SettingsFileValues {
     BackupValues backup;
 };
 
-// Throws ui::Exception naming the file and the line for a malformed line, an unknown
+// Throws base::Exception naming the file and the line for a malformed line, an unknown
 // section or key, a key given twice, a ClientExe holding a quote, or text that is not UTF-8;
 // only the beginning of a long name is quoted. An empty ClientExe means the default.
 SettingsFileValues ParseSettingsValues(std::string_view utf8Text, const std::wstring& fileNameForMessages);
@@ -55,7 +55,7 @@ std::wstring ChooseClientExe(const std::optional<std::wstring>& fromFile, const 
 // bdadmin81.ini beside the running program; a missing file gives the defaults.
 std::wstring SettingsFilePath();
 ClientSettings LoadSettings();
-// The whole file; nothing when it is not there. Raises ui::Exception naming the file when it
+// The whole file; nothing when it is not there. Raises base::Exception naming the file when it
 // cannot be read, is too large, or is malformed.
 std::optional<SettingsFileValues> LoadSettingsFile(const std::wstring& path);
 // The client settings a file names, the rest the defaults (the client path chosen as for none).

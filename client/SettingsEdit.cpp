@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "ui/Error.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Error.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::string Trimmed(std::string_view s) {
 } // namespace
 
 std::string WithBackupPassword(std::string_view text, const std::wstring& value) {
-    const std::string entry = "Password=" + ui::WideToUtf8(value);
+    const std::string entry = "Password=" + base::WideToUtf8(value);
     const size_t bom = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     const size_t firstEnd = text.find_first_of("\r\n");
     const std::string eol = firstEnd == std::string_view::npos || text.compare(firstEnd, 2, "\r\n") == 0
@@ -78,17 +78,17 @@ std::string WithBackupPassword(std::string_view text, const std::wstring& value)
 void ReplaceFileText(const std::wstring& path, std::string_view text) {
     const std::wstring fresh = path + L".new";
     {
-        ui::UniqueFile file(::CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        base::UniqueFile file(::CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) ui::ThrowLastError(L"Не удалось записать файл настроек \"" + path + L"\"");
+        if (!file) base::ThrowLastError(L"Не удалось записать файл настроек \"" + path + L"\"");
         DWORD written = 0;
         if (!::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
             written != text.size() || !::FlushFileBuffers(file.get()))
-            ui::ThrowLastError(L"Не удалось записать файл настроек \"" + path + L"\"");
+            base::ThrowLastError(L"Не удалось записать файл настроек \"" + path + L"\"");
     }
     if (!::MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = ::GetLastError();
         ::DeleteFileW(fresh.c_str());
-        throw ui::SystemError(code, L"Не удалось записать файл настроек \"" + path + L"\"");
+        throw base::SystemError(code, L"Не удалось записать файл настроек \"" + path + L"\"");
     }
 }

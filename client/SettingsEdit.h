@@ -9,5 +9,5 @@
 std::string WithBackupPassword(std::string_view text, const std::wstring& value);
 
 // Writes the text to a new file beside the old one, then moves it over the old: a failure half-way
-// leaves the old file as it was. Raises ui::SystemError.
+// leaves the old file as it was. Raises base::SystemError.
 void ReplaceFileText(const std::wstring& path, std::string_view text);

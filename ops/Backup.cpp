@@ -1,7 +1,5 @@
 #include "Backup.h"
 
-#include <functional>
-
 #include "Dump.h"
 #include "LockUnlock.h"
 #include "client/DumpFiles.h"
@@ -12,26 +10,16 @@ namespace {
 bool Present(const std::wstring& folder, const wchar_t* name) {
     try {
         return FileExistsIn(folder, name);
-    } catch (const ui::InOutError&) {
+    } catch (const base::InOutError&) {
         return false;
     }
 }
 
-// A step that fails does not end the run: the unlock must still come. Its exit code is the step's
-// own failure, or that of a client that could not start or did not end.
-BackupExit Guarded(BackupExit failure, ClientReport& report, const std::function<bool()>& step) {
-    try {
-        return step() ? BackupExit::Done : failure;
-    } catch (const ClientStartError&) {
-        return BackupExit::ClientNotStarted;
-    } catch (const ClientTimeout&) {
-        return BackupExit::ClientTimedOut;
-    } catch (const ReportedFailure&) {
-        return failure;
-    } catch (const ui::Exception& e) {
-        report.Journal(L" " + e.Message()); // a base folder gone meanwhile, for one
-        return failure;
-    }
+// A step that fails does not end the run: the unlock must still come. An error the operation
+// could not report itself (a base folder gone meanwhile, for one) goes into the journal here.
+BackupExit ExitOfStep(const Outcome& outcome, BackupExit stepFailure, ClientReport& report) {
+    if (outcome.failure == Failure::Error) report.Journal(L" " + outcome.reason);
+    return ExitOf(outcome, stepFailure);
 }
 
 BackupExit RemoveOldDumps(const BackupPlan& plan, const std::wstring& current, ClientReport& report) {
@@ -42,7 +30,7 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, const std::wstring& current, C
             report.Journal(L" Удалена старая выгрузка " + old);
         } else {
             const DWORD code = ::GetLastError();
-            report.Journal(L" Не удалось удалить старую выгрузку " + old + L": " + ui::SystemErrorText(code));
+            report.Journal(L" Не удалось удалить старую выгрузку " + old + L": " + base::SystemErrorText(code));
             exit = BackupExit::OldDumpsKept;
         }
     }
@@ -69,30 +57,20 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     if (plan.lock && Present(folder, L"1Cv8.CDN")) {
         report.Journal(L" База уже заблокирована: этот запуск её не блокирует и не разблокирует");
     } else if (plan.lock) {
-        fail(Guarded(BackupExit::NotLocked, report, [&] { return LockBase(client, plan.login, report); }));
+        fail(ExitOfStep(LockBase(client, plan.login, report), BackupExit::NotLocked, report));
         lockedHere = Present(folder, L"1Cv8.CDN");
     }
 
-    DumpOutcome dump;
+    DumpOutcome dump{.dump = {Failure::NotDone}};
     if (exit == BackupExit::Done) {
-        fail(Guarded(BackupExit::NotDumped, report, [&] {
-            dump = DumpBase(client, plan.login, plan.archiveFolder, report);
-            return dump.made;
-        }));
-        if (dump.logError) {
-            try {
-                std::rethrow_exception(dump.logError);
-            } catch (const ui::Exception& e) {
-                report.Journal(L" Журнал выгрузки не прочитан: " + e.Message());
-            }
-        }
+        dump = DumpBase(client, plan.login, plan.archiveFolder, report);
+        fail(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
+        if (!dump.log.Done()) report.Journal(L" Журнал выгрузки не прочитан: " + dump.log.reason);
     }
 
-    if (lockedHere) {
-        fail(Guarded(BackupExit::NotUnlocked, report, [&] { return UnlockBase(client, plan.login, report); }));
-    }
+    if (lockedHere) fail(ExitOfStep(UnlockBase(client, plan.login, report), BackupExit::NotUnlocked, report));
     // Nothing is removed after a failure: the dumps are what is left to go back to.
-    if (exit == BackupExit::Done && dump.made && plan.keep > 0) fail(RemoveOldDumps(plan, dump.file, report));
+    if (exit == BackupExit::Done && dump.dump.Done() && plan.keep > 0) fail(RemoveOldDumps(plan, dump.file, report));
     return exit;
 }
 

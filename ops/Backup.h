@@ -1,8 +1,8 @@
 #pragma once
 // The unattended backup: lock, dump, unlock, keep the last N, each step verified by the files,
 // through the same operations the buttons run.
+#include "BackupExit.h"
 #include "ClientRun.h"
-#include "client/BackupSettings.h"
 
 struct BackupPlan {
     Login login;
@@ -14,5 +14,3 @@ struct BackupPlan {
 // Runs the whole backup and writes its journal through the report; returns the exit code of the
 // first failure (the later steps that must still run, the unlock above all, run all the same).
 BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report);
-// The run's last journal line.
-std::wstring BackupEndLine(BackupExit exit);

@@ -9,37 +9,35 @@ std::wstring TimeText(DWORD ms) {
     return std::to_wstring((ms + 500) / 1000) + L" с";
 }
 
-[[noreturn]] void ReportTimeout(const ClientSetup& client, ClientReport& report, const std::wstring& failureAlert);
-
-void ShowFailure(ClientReport& report, const std::wstring& reason, const std::wstring& failureAlert) {
-    report.ShowWindow();
-    if (!failureAlert.empty()) report.Alert(failureAlert);
+void ReportFailure(ClientReport& report, const std::wstring& reason, const std::wstring& failureStatus) {
+    report.ClientRunEnds();
+    if (!failureStatus.empty()) report.Status(failureStatus);
     report.Journal(L" " + reason);
 }
 
-void ReportTimeout(const ClientSetup& client, ClientReport& report, const std::wstring& failureAlert) {
+[[noreturn]] void ReportTimeout(const ClientSetup& client, ClientReport& report, const std::wstring& failureStatus) {
     const std::wstring reason = L"Клиент 1С:Предприятия не завершился за " + TimeText(client.timeoutMs) +
                                 L" и был остановлен";
-    ShowFailure(report, reason, failureAlert);
-    throw ClientTimeout(reason);
+    ReportFailure(report, reason, failureStatus);
+    throw OperationFailure(Failure::ClientTimedOut, reason);
 }
 
 } // namespace
 
 void RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
-                      ClientReport& report, const std::wstring& failureAlert) {
+                      ClientReport& report, const std::wstring& failureStatus) {
     DWORD error = 0;
     if (client.timeoutMs == INFINITE) {
         if (ExecAndWait(client.clientExe, params, SW_SHOWNORMAL, &folder, &error)) return;
     } else {
         const RunEnd end = ExecAndWaitFor(client.clientExe, params, SW_SHOWNORMAL, &folder, client.timeoutMs, &error);
         if (end == RunEnd::Ended) return;
-        if (end == RunEnd::TimedOut) ReportTimeout(client, report, failureAlert);
+        if (end == RunEnd::TimedOut) ReportTimeout(client, report, failureStatus);
     }
     const std::wstring reason =
         L"Не удалось запустить клиент 1С:Предприятия \"" + client.clientExe + L"\": " + StartErrorText(error);
-    ShowFailure(report, reason, failureAlert);
-    throw ClientStartError(reason, error);
+    ReportFailure(report, reason, failureStatus);
+    throw OperationFailure(Failure::ClientNotStarted, reason, error);
 }
 
 std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params, const std::wstring& folder) {
@@ -50,11 +48,11 @@ std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstrin
 }
 
 void WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report,
-                   const std::wstring& failureAlert) {
-    if (run && !run->WaitOrEnd()) ReportTimeout(client, report, failureAlert);
+                   const std::wstring& failureStatus) {
+    if (run && !run->WaitOrEnd()) ReportTimeout(client, report, failureStatus);
 }
 
-void ReportFailure(ClientReport& report, const std::wstring& reason, const std::wstring& failureAlert) {
-    ShowFailure(report, reason, failureAlert);
-    throw ReportedFailure(reason);
+void StopOperation(ClientReport& report, const std::wstring& reason, const std::wstring& failureStatus) {
+    ReportFailure(report, reason, failureStatus);
+    throw OperationFailure(Failure::Stopped, reason);
 }

@@ -2,7 +2,7 @@
 
 #include "automation/Automation.h"
 #include "automation/Convert.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
 namespace {
 
@@ -12,49 +12,40 @@ std::wstring MetadataText(const Automation& connection, const wchar_t* member) {
 
 } // namespace
 
-void SetNull(ui::Variant& value) { value.put()->vt = VT_NULL; }
+void SetNull(base::Variant& value) { value.put()->vt = VT_NULL; }
 
-ui::Variant ConnectBD(const std::wstring& connectionString, ConnectionView& view) {
-    view.Journal(L" Подождите пожалуйста, идет соединение с БД...");
-    view.ShowConfiguration(L"");
-    view.ShowVersion(L"");
-    view.Pause(1000);
-    ui::Variant result;
+bool IsConnection(const base::Variant& value) { return value.get()->vt == VT_DISPATCH; }
+
+base::Variant ConnectBD(const std::wstring& connectionString, ConnectionReport& report) {
+    report.Journal(L" Подождите пожалуйста, идет соединение с БД...");
+    report.Connecting();
+    report.Pause(1000);
+    base::Variant result;
     Automation connector;
     bool connected = false;
     try {
         connector = Automation::CreateObject(L"V81.COMConnector");
         result = connector.Call(L"Connect", ByRefString{connectionString});
         const Automation connection = AsObject(result);
-        view.ShowConfiguration(MetadataText(connection, L"КраткаяИнформация"));
-        view.ShowVersion(MetadataText(connection, L"Версия"));
+        const std::wstring configuration = MetadataText(connection, L"КраткаяИнформация");
+        report.Connected(configuration, MetadataText(connection, L"Версия"));
         connected = true;
-        view.SetConnected(true);
-        view.SetLamp(true);
     } catch (...) {
-        view.ShowConfiguration(L"Неизвестно");
-        view.ShowVersion(L"Неизвестно");
-        view.Journal(L" " + ui::CurrentExceptionMessage());
+        report.NotConnected();
+        report.Journal(L" " + base::CurrentExceptionMessage());
         SetNull(result); // releases a connection Connect may already have returned
         connected = false;
-        view.SetConnected(false);
-        view.SetLamp(false);
     }
     // The third letter of the word is the Latin "e" (\x65), as the journal has always shown it.
-    view.Journal(connected ? L" Со\x65динение с БД установлено." : L" Со\x65динение с БД не установлено.");
+    report.Journal(connected ? L" Со\x65динение с БД установлено." : L" Со\x65динение с БД не установлено.");
     return result;
 }
 
-void DisconnectBD(ui::Variant& connection, ConnectionView& view) {
-    view.Journal(L" Подождите пожалуйста, идет отключение от БД...");
-    view.Pause(1000);
+void DisconnectBD(base::Variant& connection, ConnectionReport& report) {
+    report.Journal(L" Подождите пожалуйста, идет отключение от БД...");
+    report.Pause(1000);
     // Dropping the only reference ends the connection; no member of the connector is called.
     SetNull(connection);
-    view.SetLamp(false);
-    view.ShowConfiguration(L"Неизвестно");
-    view.ShowVersion(L"Неизвестно");
-    view.SetRowCount(2);
-    for (int col = 0; col < 3; ++col) view.SetCell(col, 1, L"");
-    view.SetConnected(false);
-    view.Journal(L" Соединение с БД разорвано.");
+    report.Disconnected();
+    report.Journal(L" Соединение с БД разорвано.");
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "base/Error.h"
+
 #include "client/ClientArgs.h"
 #include "client/ClientLog.h"
 #include "client/ClientPath.h"
@@ -38,8 +40,8 @@ void KeepEarlierDump(const std::wstring& dumpFile, ClientReport& report) {
     std::optional<std::wstring> aside;
     try {
         aside = MoveDumpAside(dumpFile);
-    } catch (const ui::Exception& e) {
-        ReportFailure(report, e.Message(), kNotDone);
+    } catch (const base::Exception& e) {
+        StopOperation(report, e.Message(), kNotDone);
     }
     if (aside) report.Journal(L" Прежний файл выгрузки " + dumpFile + L" сохранён как " + *aside);
 }
@@ -48,31 +50,34 @@ void KeepEarlierDump(const std::wstring& dumpFile, ClientReport& report) {
 
 DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
                      ClientReport& report) {
-    report.Alert(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
-    const bool locked = FileExistsIn(login.folder, L"1Cv8.CDN");
-    SYSTEMTIME today;
-    ::GetLocalTime(&today);
-    DumpOutcome outcome{DumpFileName(arhFolder, ShortDateText(today))};
-    const std::wstring logFile = LogFileName(arhFolder);
-    const std::wstring args =
-        DumpArgs(locked, client.permissionCode, logFile, login.folder, login.user, login.password, outcome.file);
-    report.HideWindow();
-    report.Alert(L"Выполняется архивирование баз данных 1С");
-    report.Journal(L" Начало выполнения архивирования БД...");
-    report.Pause(2000);
-    // Right before the run: a dump started inside the pause has made its file by now.
-    KeepEarlierDump(outcome.file, report);
-    const FileState dumpBefore = StateOf(outcome.file), logBefore = StateOf(logFile);
-    RunClientAndWait(client, args, login.folder, report, kNotDone);
-    report.ShowWindow();
-    const FileState dumpAfter = StateOf(outcome.file);
-    outcome.made = WrittenBetween(dumpBefore, dumpAfter) && dumpAfter.size > 0;
-    report.Alert(outcome.made ? L"Архивирование базы данных завершено" : kNotDone);
-    try {
-        CopyLogToJournal(logFile, logBefore, report);
-    } catch (const ui::InOutError&) {
-        outcome.logError = std::current_exception(); // its error box must not hide that no dump was made
-    }
-    if (!outcome.made) report.Journal(L" Файл выгрузки не создан: " + outcome.file);
+    DumpOutcome outcome;
+    outcome.dump = Attempt([&] {
+        report.Status(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
+        const bool locked = FileExistsIn(login.folder, L"1Cv8.CDN");
+        SYSTEMTIME today;
+        ::GetLocalTime(&today);
+        outcome.file = DumpFileName(arhFolder, ShortDateText(today));
+        const std::wstring logFile = LogFileName(arhFolder);
+        const std::wstring args = DumpArgs(locked, client.permissionCode, logFile, login, outcome.file);
+        report.ClientRunStarts();
+        report.Status(L"Выполняется архивирование баз данных 1С");
+        report.Journal(L" Начало выполнения архивирования БД...");
+        report.Pause(2000);
+        // Right before the run: a dump started inside the pause has made its file by now.
+        KeepEarlierDump(outcome.file, report);
+        const FileState dumpBefore = StateOf(outcome.file), logBefore = StateOf(logFile);
+        RunClientAndWait(client, args, login.folder, report, kNotDone);
+        report.ClientRunEnds();
+        const FileState dumpAfter = StateOf(outcome.file);
+        const bool made = WrittenBetween(dumpBefore, dumpAfter) && dumpAfter.size > 0;
+        report.Status(made ? L"Архивирование базы данных завершено" : kNotDone);
+        // Its error must not hide that no dump was made: the line about the file comes first.
+        outcome.log = Attempt([&] {
+            CopyLogToJournal(logFile, logBefore, report);
+            return Outcome{};
+        });
+        if (!made) report.Journal(L" Файл выгрузки не создан: " + outcome.file);
+        return made ? Outcome{} : Outcome{Failure::NotDone};
+    });
     return outcome;
 }

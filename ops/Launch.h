@@ -3,4 +3,4 @@
 #include "ClientRun.h"
 
 // mode: "enterprise" or "config". Returns when the user has closed the client.
-void LaunchBase(const ClientSetup& client, const Login& login, const std::wstring& mode, ClientReport& report);
+Outcome LaunchBase(const ClientSetup& client, const Login& login, const std::wstring& mode, ClientReport& report);

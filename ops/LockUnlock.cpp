@@ -8,10 +8,10 @@ namespace {
 // What the user reads of a lock or an unlock.
 struct Road {
     bool locks;               // the marker should be there afterwards
-    const wchar_t* running;   // alert while the client runs
+    const wchar_t* running;   // status while the client runs
     const wchar_t* startLine; // journal
-    const wchar_t* done;      // alert, and the journal line behind a blank
-    const wchar_t* notDone;   // alert
+    const wchar_t* done;      // status, and the journal line behind a blank
+    const wchar_t* notDone;   // status
     const wchar_t* notDoneLine;
 };
 
@@ -24,36 +24,38 @@ constexpr Road kUnlock{false, L"Выполняется разблокировк�
 
 // The lock is the configuration's own handler, not the platform's: whether it took is told by
 // the marker file alone, so the outcome is read from it rather than assumed.
-bool Run(const ClientSetup& client, const Login& login, const std::wstring& args, const Road& road,
-         ClientReport& report) {
-    report.HideWindow();
-    report.Alert(road.running);
+Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& args, const Road& road,
+            ClientReport& report) {
+    report.ClientRunStarts();
+    report.Status(road.running);
     report.Journal(road.startLine);
     report.Pause(2000);
     RunClientAndWait(client, args, login.folder, report, road.notDone);
-    report.ShowWindow();
+    report.ClientRunEnds();
     if (FileExistsIn(login.folder, L"1Cv8.CDN") != road.locks) {
-        report.Alert(road.notDone);
+        report.Status(road.notDone);
         report.Journal(road.notDoneLine);
-        return false;
+        return {Failure::NotDone};
     }
-    report.Alert(road.done);
+    report.Status(road.done);
     report.LockChanged(login.folder, road.locks);
     report.Journal(std::wstring(L" ") + road.done);
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool LockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
-    return Run(client, login, LockArgs(login.folder, login.user, login.password), kLock, report);
+Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
+    return Attempt([&] { return Run(client, login, LockArgs(login), kLock, report); });
 }
 
-bool UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
-    const std::wstring args = UnlockArgs(client.permissionCode, login.folder, login.user, login.password);
-    // The first of the unlock's two runs goes on by itself beside the rest.
-    std::optional<TimedRun> first = StartClient(client, args, login.folder);
-    const bool unlocked = Run(client, login, args, kUnlock, report);
-    WaitForClient(first, client, report, kUnlock.notDone);
-    return unlocked;
+Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
+    return Attempt([&] {
+        const std::wstring args = UnlockArgs(client.permissionCode, login);
+        // The first of the unlock's two runs goes on by itself beside the rest.
+        std::optional<TimedRun> first = StartClient(client, args, login.folder);
+        const Outcome unlocked = Run(client, login, args, kUnlock, report);
+        WaitForClient(first, client, report, kUnlock.notDone);
+        return unlocked;
+    });
 }

@@ -2,6 +2,7 @@
 // Locking the infobase against the users' sessions, and lifting the lock.
 #include "ClientRun.h"
 
-// Each returns whether the marker file says it took: present after the lock, gone after the unlock.
-bool LockBase(const ClientSetup& client, const Login& login, ClientReport& report);
-bool UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report);
+// Done when the marker file says it took: present after the lock, gone after the unlock;
+// NotDone when the client ran and the marker says otherwise.
+Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report);
+Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report);

@@ -1,6 +1,7 @@
 #pragma once
-// How an operation talks back to whoever runs it: the main window, or the unattended run.
-// Operations know no window and no program-wide value; what they show goes through these.
+// How an operation tells whoever runs it what is happening: the main window, or the unattended
+// run. It speaks of the operation (a client run, the lock of a base, the configuration read, the
+// sessions); each front end turns that into what it shows.
 #include <windows.h>
 
 #include <string>
@@ -11,36 +12,45 @@ class ClientReport {
 public:
     // One journal line: the time stamp of now followed directly by the message.
     virtual void Journal(const std::wstring& message) = 0;
-    // Many lines at once, the client's log: a window puts them in as one piece.
+    // Many lines at once, the client's log.
     virtual void JournalLines(const std::vector<std::wstring>& messages) {
         for (const auto& m : messages) Journal(m);
     }
-    virtual void Alert(const std::wstring& text) = 0;
-    // The main window out of sight while the client runs, and back in front after it.
-    virtual void HideWindow() = 0;
-    virtual void ShowWindow() = 0;
-    // The wait before each client run; a window keeps handling its messages meanwhile.
+    // Where the operation stands, in a few words for whoever watches it.
+    virtual void Status(const std::wstring& text) = 0;
+    // The operation hands over to the 1C client (the wait before the run is part of it), and the
+    // client is done, however it ended.
+    virtual void ClientRunStarts() = 0;
+    virtual void ClientRunEnds() = 0;
+    // The wait before each client run.
     virtual void Pause(DWORD ms) = 0;
-    // The lock of this base was set (true) or lifted: the lock buttons follow it.
+    // The lock of the base in this folder was set (true) or lifted, as its marker file shows.
     virtual void LockChanged(const std::wstring& folder, bool locked) = 0;
 
 protected:
     ~ClientReport() = default;
 };
 
-// The connection's information area: the two value labels, the lamp, the sessions grid.
-class ConnectionView {
+// What is read of one active session.
+enum class SessionField { User, Application, Started };
+
+// The live connection through the COM connector.
+class ConnectionReport {
 public:
     virtual void Journal(const std::wstring& message) = 0;
     virtual void Pause(DWORD ms) = 0;
-    virtual void ShowConfiguration(const std::wstring& text) = 0;
-    virtual void ShowVersion(const std::wstring& text) = 0;
-    virtual void SetLamp(bool connected) = 0;
-    // The program-wide IsConnected.
-    virtual void SetConnected(bool connected) = 0;
-    virtual void SetRowCount(int rows) = 0;
-    virtual void SetCell(int col, int row, const std::wstring& text) = 0;
+    // An attempt begins: nothing is read of the configuration yet.
+    virtual void Connecting() = 0;
+    // The connection is up, with the configuration's brief information and version.
+    virtual void Connected(const std::wstring& configuration, const std::wstring& version) = 0;
+    // The attempt failed, or the connection was dropped: nothing is known of the configuration.
+    virtual void NotConnected() = 0;
+    virtual void Disconnected() = 0;
+    // The session of this place in the infobase's list is there; then what is read of it, one
+    // value at a time (a value that cannot be read ends the list there).
+    virtual void SessionListed(int index) = 0;
+    virtual void SessionRead(int index, SessionField field, const std::wstring& text) = 0;
 
 protected:
-    ~ConnectionView() = default;
+    ~ConnectionReport() = default;
 };

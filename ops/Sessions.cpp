@@ -10,7 +10,7 @@ constexpr int kMaxSessions = 10000;
 
 // SessionStarted as asked first; connection objects of this platform family call it
 // ConnectionStarted (НачалоСоединения), and only an unknown name sends the call on to them.
-ui::Variant SessionStart(const Automation& session) {
+base::Variant SessionStart(const Automation& session) {
     try {
         return session.Get(L"SessionStarted");
     } catch (const ComError& first) {
@@ -28,7 +28,7 @@ ui::Variant SessionStart(const Automation& session) {
 
 } // namespace
 
-void FillUsersGrid(const ui::Variant& collection, const ui::Variant& connectionValue, ConnectionView& view) {
+void FillUsersGrid(const base::Variant& collection, const base::Variant& connectionValue, ConnectionReport& report) {
     const Automation list = AsObject(collection);
     const Automation connection = AsObject(connectionValue);
     const int count = VariantInt(*list.Call(L"Count", Omitted{}).get());
@@ -37,15 +37,19 @@ void FillUsersGrid(const ui::Variant& collection, const ui::Variant& connectionV
         throw ComError(DISP_E_OVERFLOW, L"Недопустимое число сеансов: " + std::to_wstring(count));
     const int last = count - 1;
     for (int i = 0; i <= last; ++i) {
-        view.SetRowCount(i + 2);
+        report.SessionListed(i);
         const Automation session = AsObject(list.Call(L"Get", i));
-        view.SetCell(0, i + 1, VariantText(*AsObject(session.Get(L"User")).Get(L"Name").get()));
-        const ui::Variant application = session.Get(L"ApplicationName");
-        view.SetCell(1, i + 1, VariantText(*connection.Call(L"ApplicationPresentation", application).get()));
-        view.SetCell(2, i + 1, DateTimeText(VariantDateTime(*SessionStart(session).get())));
+        report.SessionRead(i, SessionField::User, VariantText(*AsObject(session.Get(L"User")).Get(L"Name").get()));
+        const base::Variant application = session.Get(L"ApplicationName");
+        report.SessionRead(i, SessionField::Application,
+                           VariantText(*connection.Call(L"ApplicationPresentation", application).get()));
+        report.SessionRead(i, SessionField::Started, DateTimeText(VariantDateTime(*SessionStart(session).get())));
     }
 }
 
-void ShowSessions(const ui::Variant& connection, ConnectionView& view) {
-    FillUsersGrid(AsObject(connection).Call(L"GetInfoBaseConnections", Omitted{}), connection, view);
+Outcome ShowSessions(const base::Variant& connection, ConnectionReport& report) {
+    return Attempt([&] {
+        FillUsersGrid(AsObject(connection).Call(L"GetInfoBaseConnections", Omitted{}), connection, report);
+        return Outcome{};
+    });
 }

@@ -1,9 +1,15 @@
 #include "Application.h"
-#include "Error.h"
+#include "base/Error.h"
 #include "Handle.h"
 #include "Window.h"
 
 namespace ui {
+
+std::wstring ErrorBoxText(const std::wstring& message) {
+    if (!message.empty() && message.back() > L'.') return message + L".";
+    return message;
+}
+
 namespace {
 
 HFONT MakeFont(int dpi, int weight) {
@@ -76,7 +82,7 @@ void Application::ShowError(const std::wstring& message) {
 
 void Application::HandleCurrentException() noexcept {
     try {
-        ShowError(CurrentExceptionMessage());
+        ShowError(base::CurrentExceptionMessage());
     } catch (...) {
     }
 }

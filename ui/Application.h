@@ -5,6 +5,9 @@
 
 namespace ui {
 
+// The error box's message: a full stop is added when the last character's code is above '.'.
+std::wstring ErrorBoxText(const std::wstring& message);
+
 class Application {
 public:
     static Application& Get();

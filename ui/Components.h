@@ -16,7 +16,7 @@ namespace ui {
 // A decoded picture as a 32-bit top-down DIB section.
 class Picture {
 public:
-    // Throws ui::Exception for data that is not a valid JPEG (libjpeg's fatal errors are trapped).
+    // Throws base::Exception for data that is not a valid JPEG (libjpeg's fatal errors are trapped).
     static Picture FromJpeg(const void* data, size_t size);
     static Picture FromJpegResource(int resourceId);
     HBITMAP Bitmap() const noexcept { return bitmap_.get(); }

@@ -1,6 +1,6 @@
 #include "Components.h"
-#include "Com.h"
-#include "Error.h"
+#include "base/Com.h"
+#include "base/Error.h"
 
 #include <shlobj.h>
 
@@ -10,13 +10,13 @@ namespace {
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 std::wstring DesktopPath() {
-    UniqueCoTaskString path;
+    base::UniqueCoTaskString path;
     HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, path.put());
     return SUCCEEDED(hr) && path ? FolderDialog::NormalizePath(path.get()) : std::wstring();
 }
 
-ComPtr<IShellItem> DesktopItem() {
-    ComPtr<IShellItem> item;
+base::ComPtr<IShellItem> DesktopItem() {
+    base::ComPtr<IShellItem> item;
     UniqueIdList pidl;
     if (SUCCEEDED(::SHGetKnownFolderIDList(FOLDERID_Desktop, 0, nullptr, pidl.put())))
         ::SHCreateItemFromIDList(pidl.get(), IID_PPV_ARGS(item.put()));
@@ -25,7 +25,7 @@ ComPtr<IShellItem> DesktopItem() {
 
 // Empty for a place without a file-system path (a computer, a printer folder...).
 std::wstring FileSystemPath(IShellItem* item) {
-    UniqueCoTaskString path;
+    base::UniqueCoTaskString path;
     HRESULT hr = item->GetDisplayName(SIGDN_FILESYSPATH, path.put());
     return SUCCEEDED(hr) && path ? FolderDialog::NormalizePath(path.get()) : std::wstring();
 }
@@ -34,7 +34,7 @@ std::wstring FileSystemPath(IShellItem* item) {
 // start folder of the next dialog (that dialog then ignores OK); parsing the item's name again
 // gives a complete one, for places without a file-system path as well.
 UniqueIdList ParsedIdList(IShellItem* item) {
-    UniqueCoTaskString name;
+    base::UniqueCoTaskString name;
     HRESULT hr = item->GetDisplayName(SIGDN_DESKTOPABSOLUTEPARSING, name.put());
     PIDLIST_ABSOLUTE id = nullptr;
     if (SUCCEEDED(hr) && name && SUCCEEDED(::SHParseDisplayName(name.get(), nullptr, &id, 0, nullptr))) {
@@ -55,24 +55,24 @@ std::wstring FolderDialog::NormalizePath(std::wstring path) {
 }
 
 bool FolderDialog::Execute(HWND owner) {
-    ComPtr<IFileOpenDialog> dialog;
+    base::ComPtr<IFileOpenDialog> dialog;
     HRESULT hr = ::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.put()));
-    ThrowIfFailed(hr, L"Cannot open the folder dialog");
+    base::ThrowIfFailed(hr, L"Не удалось открыть окно выбора папки");
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     // No FOS_FORCEFILESYSTEM: a place without a path can be chosen and is reported as empty text.
     options = (options & ~FOS_FORCEFILESYSTEM) | FOS_PICKFOLDERS | FOS_NOCHANGEDIR;
     dialog->SetOptions(options);
     dialog->SetTitle(L"Browse for Folder");
-    ComPtr<IShellItem> start;
+    base::ComPtr<IShellItem> start;
     if (folderId_) ::SHCreateItemFromIDList(folderId_.get(), IID_PPV_ARGS(start.put()));
     else start = DesktopItem();
     if (start) dialog->SetFolder(start.get());
 
     hr = dialog->Show(owner);
     if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return false;
-    ThrowIfFailed(hr, L"The folder dialog failed");
-    ComPtr<IShellItem> chosen;
+    base::ThrowIfFailed(hr, L"Ошибка окна выбора папки");
+    base::ComPtr<IShellItem> chosen;
     if (FAILED(dialog->GetResult(chosen.put())) || !chosen) return false;
     if (UniqueIdList id = ParsedIdList(chosen.get())) folderId_ = std::move(id);
     folder_ = FileSystemPath(chosen.get());

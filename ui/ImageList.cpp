@@ -1,5 +1,5 @@
 #include "Components.h"
-#include "Error.h"
+#include "base/Error.h"
 
 #include <commctrl.h>
 #include <algorithm>
@@ -22,13 +22,13 @@ std::uint32_t GreyPixel(std::uint32_t argb) {
 ImageList::ImageList(int width, int height)
     : list_(::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 8, 8)),
       grey_(::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 8, 8)), width_(width), height_(height) {
-    if (!list_ || !grey_) ThrowLastError(L"Cannot create image list");
+    if (!list_ || !grey_) base::ThrowLastError(L"Не удалось создать список рисунков");
 }
 
 int ImageList::Add(HBITMAP bitmap) {
     BITMAP bm{};
     if (!::GetObjectW(bitmap, sizeof(bm), &bm) || bm.bmBitsPixel != 32)
-        throw Exception(L"Image list pictures must be 32-bit bitmaps");
+        throw base::Exception(L"Рисунки списка должны быть 32-битными");
     // Read the pixels back in a known order: GetObject does not tell a top-down DIB section.
     const int w = bm.bmWidth, h = bm.bmHeight;
     BITMAPINFO bi{};
@@ -37,7 +37,7 @@ int ImageList::Add(HBITMAP bitmap) {
     {
         WindowDC screen(nullptr);
         if (::GetDIBits(screen.get(), bitmap, 0, h, pixels.data(), &bi, DIB_RGB_COLORS) != h)
-            throw Exception(L"Cannot read a picture for the image list");
+            throw base::Exception(L"Не удалось прочитать рисунок для списка");
     }
     // A mask made from the alpha keeps the picture transparent also where an image list
     // draws by mask only.
@@ -49,16 +49,16 @@ int ImageList::Add(HBITMAP bitmap) {
                 mask[static_cast<size_t>(y) * maskStride + x / 8] |= BYTE(0x80 >> (x % 8));
     UniqueBitmap maskBitmap(::CreateBitmap(w, h, 1, 1, mask.data()));
     int index = ::ImageList_Add(list_.get(), bitmap, maskBitmap.get());
-    if (index < 0) ThrowLastError(L"Cannot add a picture to the image list");
+    if (index < 0) base::ThrowLastError(L"Не удалось добавить рисунок в список");
 
     // A grey copy of our own: ILS_SATURATE greys as dark as the colours, and only on some systems.
     for (auto& p : pixels) p = GreyPixel(p);
     void* greyBits = nullptr;
     UniqueBitmap grey(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &greyBits, nullptr, 0));
-    if (!grey) ThrowLastError(L"Cannot add a picture to the image list");
+    if (!grey) base::ThrowLastError(L"Не удалось добавить рисунок в список");
     std::copy(pixels.begin(), pixels.end(), static_cast<std::uint32_t*>(greyBits));
     if (::ImageList_Add(grey_.get(), grey.get(), maskBitmap.get()) < 0)
-        ThrowLastError(L"Cannot add a picture to the image list");
+        base::ThrowLastError(L"Не удалось добавить рисунок в список");
     return index;
 }
 

@@ -1,5 +1,5 @@
 #include "Components.h"
-#include "Error.h"
+#include "base/Error.h"
 
 namespace ui {
 namespace {
@@ -9,15 +9,15 @@ void AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
         UINT flags = item.enabled ? MF_ENABLED : MF_GRAYED;
         if (item.children.empty()) {
             if (!::AppendMenuW(menu, MF_STRING | flags, static_cast<UINT_PTR>(item.id), item.caption.c_str()))
-                ThrowLastError(L"Cannot create menu");
+                base::ThrowLastError(L"Не удалось создать меню");
             continue;
         }
         UniqueMenu sub(::CreatePopupMenu());
-        if (!sub) ThrowLastError(L"Cannot create menu");
+        if (!sub) base::ThrowLastError(L"Не удалось создать меню");
         AppendItems(sub.get(), item.children);
         // From here the parent menu owns the submenu and destroys it with itself.
         if (!::AppendMenuW(menu, MF_POPUP | flags, reinterpret_cast<UINT_PTR>(sub.get()), item.caption.c_str()))
-            ThrowLastError(L"Cannot create menu");
+            base::ThrowLastError(L"Не удалось создать меню");
         sub.release();
     }
 }
@@ -40,7 +40,7 @@ const MenuItem* Find(const std::vector<MenuItem>& items, int id) {
 Menu Menu::Build(HMENU handle, std::vector<MenuItem> items) {
     Menu m;
     m.menu_.reset(handle);
-    if (!m.menu_) ThrowLastError(L"Cannot create menu");
+    if (!m.menu_) base::ThrowLastError(L"Не удалось создать меню");
     AppendItems(handle, items);
     m.items_ = std::move(items);
     return m;

@@ -1,7 +1,7 @@
 #include "Components.h"
 #include "Application.h"
-#include "Error.h"
-#include "Text.h"
+#include "base/Error.h"
+#include "base/Text.h"
 
 #include <csetjmp>
 #include <cstdint>
@@ -86,7 +86,7 @@ Picture Picture::FromJpeg(const void* data, size_t size) {
     jpeg_destroy_decompress(&cinfo);
     Picture p;
     p.bitmap_.reset(bitmap);
-    if (!ok) throw Exception(L"Bad JPEG picture: " + Utf8ToWide(err.message));
+    if (!ok) throw base::Exception(L"Повреждённый рисунок JPEG: " + base::Utf8ToWide(err.message));
     p.width_ = width;
     p.height_ = height;
     return p;
@@ -97,7 +97,7 @@ Picture Picture::FromJpegResource(int resourceId) {
     HRSRC res = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), RT_RCDATA);
     HGLOBAL loaded = res ? ::LoadResource(module, res) : nullptr;
     const void* data = loaded ? ::LockResource(loaded) : nullptr;
-    if (!data) throw Exception(L"Picture resource " + std::to_wstring(resourceId) + L" not found");
+    if (!data) throw base::Exception(L"Рисунок " + std::to_wstring(resourceId) + L" не найден в ресурсах программы");
     return FromJpeg(data, ::SizeofResource(module, res));
 }
 

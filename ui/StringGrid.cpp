@@ -1,6 +1,6 @@
 #include "Controls.h"
 #include "Application.h"
-#include "Error.h"
+#include "base/Error.h"
 #include "Paint.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ StringGrid::StringGrid(Container& parent, const Options& o)
     ListView_SetImageList(h, rowHeight_.get(), LVSIL_SMALL);
     if (!::SetWindowSubclass(ListView_GetHeader(h), &HeaderProc, kHeaderSubclass,
                              static_cast<DWORD_PTR>(app.Scale(o.rowHeight))))
-        ThrowLastError(L"Cannot subclass the grid's header");
+        base::ThrowLastError(L"Не удалось подключиться к заголовку таблицы");
     ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(app.Font()), FALSE); // lays the header out again
     for (int c = 0; c < cols_; ++c) {
         LVCOLUMNW col{};

@@ -1,6 +1,6 @@
 #include "Window.h"
 #include "Application.h"
-#include "Error.h"
+#include "base/Error.h"
 
 #include <commctrl.h>
 
@@ -55,13 +55,13 @@ void Window::CreateOwn(DWORD exStyle, DWORD style, const std::wstring& text, con
         wc.lpszClassName = kClassName;
         return ::RegisterClassExW(&wc);
     }();
-    if (!cls) ThrowLastError(L"Cannot register the window class");
+    if (!cls) base::ThrowLastError(L"Не удалось зарегистрировать класс окна");
     int x = topLevel ? b.x : app.Scale(b.x), y = topLevel ? b.y : app.Scale(b.y);
     int w = topLevel ? b.w : app.Scale(b.w), h = topLevel ? b.h : app.Scale(b.h);
     CreateParams params{this};
     HWND hwnd = ::CreateWindowExW(exStyle, kClassName, text.c_str(), style, x, y, w, h, parent, menuOrId,
                                   app.Instance(), &params);
-    if (!hwnd) ThrowLastError(L"Cannot create window " + text);
+    if (!hwnd) base::ThrowLastError(L"Не удалось создать окно " + text);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(app.Font()), FALSE);
 }
 
@@ -71,10 +71,10 @@ void Window::CreateSystem(const wchar_t* className, DWORD exStyle, DWORD style, 
     HWND hwnd = ::CreateWindowExW(exStyle, className, text.c_str(), style, app.Scale(b.x), app.Scale(b.y),
                                   app.Scale(b.w), app.Scale(b.h), parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), app.Instance(), nullptr);
-    if (!hwnd) ThrowLastError(std::wstring(L"Cannot create control ") + className);
+    if (!hwnd) base::ThrowLastError(std::wstring(L"Не удалось создать элемент окна ") + className);
     Attach(hwnd);
     if (!::SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
-        ThrowLastError(std::wstring(L"Cannot subclass control ") + className);
+        base::ThrowLastError(std::wstring(L"Не удалось подключиться к элементу окна ") + className);
     subclassed_ = true;
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(app.Font()), FALSE);
 }

@@ -5,8 +5,8 @@
 #include "Record.h"
 #include "standins/infobase/Infobase.h"
 #include "standins/infobase/TextFile.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 #include <windows.h>
 
@@ -72,7 +72,7 @@ void WriteDump(const std::wstring& path, const std::wstring& folder, const stand
 // A file server whose clock is not ours stamps what it keeps with its own time.
 void ShiftWriteTime(const std::wstring& path, long long offsetMs) {
     if (offsetMs == 0) return;
-    ui::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    base::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return;
     FILETIME now{};

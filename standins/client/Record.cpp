@@ -1,7 +1,7 @@
 #include "Record.h"
 
 #include "standins/infobase/TextFile.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace client {
 namespace {

@@ -2,7 +2,7 @@
 #include "Exports.h"
 #include "Module.h"
 
-#include "ui/Com.h"
+#include "base/Com.h"
 
 #include <new>
 
@@ -32,7 +32,7 @@ public:
         if (!out) return E_POINTER;
         *out = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
-        auto connector = ui::ComPtr<IDispatch>::Attach(new (std::nothrow) Connector());
+        auto connector = base::ComPtr<IDispatch>::Attach(new (std::nothrow) Connector());
         if (!connector) return E_OUTOFMEMORY;
         return connector->QueryInterface(riid, out);
     }
@@ -53,7 +53,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (clsid != connector::kConnectorClsid) return CLASS_E_CLASSNOTAVAILABLE;
-    auto factory = ui::ComPtr<IClassFactory>::Attach(new (std::nothrow) connector::ClassFactory());
+    auto factory = base::ComPtr<IClassFactory>::Attach(new (std::nothrow) connector::ClassFactory());
     if (!factory) return E_OUTOFMEMORY;
     return factory->QueryInterface(riid, out);
 }

@@ -1,6 +1,6 @@
 #include "Dispatch.h"
 
-#include "ui/Com.h"
+#include "base/Com.h"
 
 #include <new>
 
@@ -39,7 +39,7 @@ bool SameName(const std::wstring& a, const wchar_t* b) noexcept {
 
 std::wstring Args::Text(unsigned i) const {
     unsigned position = params_.cArgs - 1 - i;
-    ui::Variant value;
+    base::Variant value;
     HRESULT hr = ::VariantCopyInd(value.get(), &params_.rgvarg[position]);
     if (SUCCEEDED(hr)) hr = ::VariantChangeType(value.get(), value.get(), 0, VT_BSTR);
     if (FAILED(hr)) throw ArgumentError{hr, position};
@@ -49,7 +49,7 @@ std::wstring Args::Text(unsigned i) const {
 
 long long Args::Integer(unsigned i) const {
     unsigned position = params_.cArgs - 1 - i;
-    ui::Variant value;
+    base::Variant value;
     HRESULT hr = ::VariantCopyInd(value.get(), &params_.rgvarg[position]);
     if (FAILED(hr)) throw ArgumentError{hr, position};
     switch (value.type()) {
@@ -155,7 +155,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPAR
 
     if (result) ::VariantInit(result);
     try {
-        ui::Variant value;
+        base::Variant value;
         if (!base_ || !Injected(base_->Folder(), member, *value.get()))
             Call(static_cast<size_t>(id) - 1, Args(*params), *value.get());
         if (result) {

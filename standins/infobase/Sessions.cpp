@@ -1,8 +1,8 @@
 #include "Infobase.h"
 
 #include "TextFile.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 #include <algorithm>
 
@@ -35,7 +35,7 @@ public:
         int next = 1;
         if (auto bytes = ReadBytes(nextPath_)) next = std::max(1, _wtoi(DecodeUtf8(*bytes).c_str()));
         for (const auto& s : sessions_) next = std::max(next, s.id + 1);
-        WriteBytes(nextPath_, ui::WideToUtf8(std::to_wstring(next + 1)));
+        WriteBytes(nextPath_, base::WideToUtf8(std::to_wstring(next + 1)));
         return next;
     }
 
@@ -85,13 +85,13 @@ private:
 
     std::wstring path_;
     std::wstring nextPath_;
-    ui::UniqueFile file_;
+    base::UniqueFile file_;
     std::vector<Session> sessions_;
 };
 
 bool ProcessAlive(DWORD pid) {
     if (pid == 0) return true;
-    ui::UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    base::UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     if (!process) return ::GetLastError() == ERROR_ACCESS_DENIED;
     DWORD code = 0;
     return ::GetExitCodeProcess(process.get(), &code) && code == STILL_ACTIVE;

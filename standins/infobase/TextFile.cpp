@@ -1,8 +1,8 @@
 #include "TextFile.h"
 
 #include "Infobase.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 namespace standin {
 
@@ -17,7 +17,7 @@ void ThrowFileError(const std::wstring& path, DWORD code) {
 }
 
 std::optional<std::string> ReadBytes(const std::wstring& path) {
-    ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    base::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         DWORD code = ::GetLastError();
@@ -32,7 +32,7 @@ std::optional<std::string> ReadBytes(const std::wstring& path) {
 }
 
 void WriteBytes(const std::wstring& path, std::string_view bytes) {
-    ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    base::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) ThrowFileError(path, ::GetLastError());
     DWORD written = 0;
     if (!bytes.empty() && (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
@@ -56,7 +56,7 @@ HANDLE OpenExclusive(const std::wstring& path, DWORD waitMs) {
 }
 
 void AppendExclusive(const std::wstring& path, std::string_view bytes) {
-    ui::UniqueFile file(OpenExclusive(path));
+    base::UniqueFile file(OpenExclusive(path));
     DWORD written = 0;
     if (::SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER ||
         (!bytes.empty() && (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
@@ -66,7 +66,7 @@ void AppendExclusive(const std::wstring& path, std::string_view bytes) {
 
 std::wstring DecodeUtf8(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    return ui::Utf8ToWide(bytes);
+    return base::Utf8ToWide(bytes);
 }
 
 std::vector<std::wstring> SplitLines(std::wstring_view text) {
@@ -84,7 +84,7 @@ std::vector<std::wstring> SplitLines(std::wstring_view text) {
 
 std::string EncodeLines(const std::vector<std::wstring>& lines) {
     std::string out;
-    for (const auto& line : lines) out += ui::WideToUtf8(line) + "\r\n";
+    for (const auto& line : lines) out += base::WideToUtf8(line) + "\r\n";
     return out;
 }
 

@@ -122,7 +122,7 @@ template <class F>
 std::wstring FailureOf(F f) {
     try {
         f();
-    } catch (const ui::Exception& e) {
+    } catch (const base::Exception& e) {
         return e.Message();
     }
     return L"(no failure)";
@@ -136,7 +136,7 @@ protected:
     }
 
     FakeObject* fake = new FakeObject;
-    Automation object{ui::ComPtr<IDispatch>::Attach(fake)};
+    Automation object{base::ComPtr<IDispatch>::Attach(fake)};
 };
 
 } // namespace
@@ -160,7 +160,7 @@ TEST_F(Dispatch, CallPassesArgumentsInOrderAsAMethod) {
 }
 
 TEST_F(Dispatch, ValueReadIsPassedOnUnchanged) {
-    ui::Variant read = object.Get(L"Метаданные");
+    base::Variant read = object.Get(L"Метаданные");
     ASSERT_EQ(read.type(), VT_DISPATCH);
     object.Call(L"Запомнить", read);
     EXPECT_EQ(fake->last.types, std::vector<VARTYPE>{VT_DISPATCH});
@@ -172,7 +172,7 @@ TEST_F(Dispatch, ObjectResultsAreCalledInTurn) {
     EXPECT_EQ(VariantInt(*AsObject(object.Get(L"Ребёнок")).Get(L"Значение").get()), 42);
 
     Automation held = AsObject(object.Get(L"Метаданные"));
-    ui::Variant stored = held.ToVariant();
+    base::Variant stored = held.ToVariant();
     EXPECT_EQ(AsObject(stored).get(), held.get());
 }
 
@@ -193,12 +193,12 @@ TEST_F(Dispatch, FailuresCarryTheServersTextOrTheCodes) {
 TEST_F(Dispatch, ValuesThatAreNotObjects) {
     const std::wstring notObject = L"Значение не является объектом";
     EXPECT_EQ(FailureOf([&] { AsObject(object.Get(L"Значение")); }), notObject);
-    EXPECT_EQ(FailureOf([] { AsObject(ui::Variant()); }), notObject);
+    EXPECT_EQ(FailureOf([] { AsObject(base::Variant()); }), notObject);
     EXPECT_EQ(FailureOf([] { Automation().Get(L"Метаданные"); }), notObject);
 }
 
 TEST(CreateObject, UnregisteredProgIdGivesTheTablesText) {
-    ui::ComApartment apartment;
+    base::ComApartment apartment;
     const std::wstring text = FailureOf([] { Automation::CreateObject(L"Bdadmin.NoSuchObject.1"); });
     EXPECT_TRUE(text == ComErrorText(CO_E_CLASSSTRING) || text == ComErrorText(REGDB_E_CLASSNOTREG)) << text;
     EXPECT_EQ(text.find(L"0x"), std::wstring::npos) << text;

@@ -36,7 +36,7 @@ TEST(ComErrorText, SystemTextComesFirst) {
 }
 
 TEST(ComErrorText, SystemTextOfAWin32CodeIsTrimmed) {
-    const std::wstring text = ui::SystemMessage(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    const std::wstring text = base::SystemMessage(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find_last_of(L"\r\n"), std::wstring::npos) << text;
     EXPECT_NE(text.back(), L' ');

@@ -2,40 +2,40 @@
 
 #include "automation/ComErrorText.h"
 #include "automation/Convert.h"
-#include "ui/Com.h"
+#include "base/Com.h"
 
 namespace {
 
-ui::Variant I4(LONG value) {
-    ui::Variant v;
+base::Variant I4(LONG value) {
+    base::Variant v;
     v.get()->vt = VT_I4;
     v.get()->lVal = value;
     return v;
 }
 
-ui::Variant R8(double value) {
-    ui::Variant v;
+base::Variant R8(double value) {
+    base::Variant v;
     v.get()->vt = VT_R8;
     v.get()->dblVal = value;
     return v;
 }
 
-ui::Variant Text(const wchar_t* value) {
-    ui::Variant v;
+base::Variant Text(const wchar_t* value) {
+    base::Variant v;
     v.get()->vt = VT_BSTR;
     v.get()->bstrVal = ::SysAllocString(value);
     return v;
 }
 
-ui::Variant Date(DATE value) {
-    ui::Variant v;
+base::Variant Date(DATE value) {
+    base::Variant v;
     v.get()->vt = VT_DATE;
     v.get()->date = value;
     return v;
 }
 
-ui::Variant OfType(VARTYPE type) {
-    ui::Variant v;
+base::Variant OfType(VARTYPE type) {
+    base::Variant v;
     v.get()->vt = type;
     return v;
 }
@@ -98,8 +98,8 @@ private:
     ULONG refs_ = 1;
 };
 
-ui::Variant ObjectValue(int depth) {
-    ui::Variant v;
+base::Variant ObjectValue(int depth) {
+    base::Variant v;
     v.get()->vt = VT_DISPATCH;
     v.get()->pdispVal = new Valued(depth);
     return v;
@@ -133,7 +133,7 @@ TEST(VariantText, NullRaises) {
 }
 
 TEST(VariantInt, NumbersAndDigits) {
-    struct Case { ui::Variant v; int out; } cases[] = {
+    struct Case { base::Variant v; int out; } cases[] = {
         {I4(7), 7}, {I4(-1), -1}, {R8(3.7), 4}, {R8(2.5), 2}, {R8(-2147483648.0), INT_MIN},
         {Text(L"123"), 123}, {Text(L"-5"), -5}, {OfType(VT_EMPTY), 0},
     };
@@ -150,7 +150,7 @@ TEST(VariantInt, OutOfRangeAndNonNumbersRaiseWithText) {
 
 TEST(VariantDateTime, KeepsEverySecond) {
     constexpr DATE day = 45356; // 2024-03-05, a Tuesday
-    struct Case { ui::Variant v; WORD hour, minute, second; } cases[] = {
+    struct Case { base::Variant v; WORD hour, minute, second; } cases[] = {
         {Date(day), 0, 0, 0},
         {Date(day + 86399.0 / 86400), 23, 59, 59},
         {Date(day + 1.0 / 86400), 0, 0, 1},

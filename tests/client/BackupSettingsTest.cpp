@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "client/BackupSettings.h"
 #include "client/Protect.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -14,17 +16,17 @@ SettingsFileValues Values(const std::string& backupLines) {
 }
 
 std::string PasswordLine(const std::wstring& password) {
-    return "Password=" + ui::WideToUtf8(ProtectPassword(password)) + "\r\n";
+    return "Password=" + base::WideToUtf8(ProtectPassword(password)) + "\r\n";
 }
 
-BackupExit ExitOf(const SettingsFileValues& v, std::wstring* message = nullptr) {
+std::optional<SettingsFault> FaultOf(const SettingsFileValues& v, std::wstring* message = nullptr) {
     try {
         BackupSettingsOf(v, kFile);
-    } catch (const BackupProblem& p) {
+    } catch (const BackupSettingsError& p) {
         if (message) *message = p.Message();
-        return p.Exit();
+        return p.Fault();
     }
-    return BackupExit::Done;
+    return std::nullopt;
 }
 
 } // namespace
@@ -40,8 +42,8 @@ TEST(Protect, RoundTripForThisUserAndNothingInTheClear) {
         EXPECT_EQ(UnprotectPassword(value), password);
     }
     EXPECT_FALSE(IsProtected(L"пароль"));
-    EXPECT_THROW(UnprotectPassword(L"dpapi:AAAAAAAA"), ui::Exception) << "not data this user protected";
-    EXPECT_THROW(UnprotectPassword(L"dpapi:%%%"), ui::Exception) << "not base64";
+    EXPECT_THROW(UnprotectPassword(L"dpapi:AAAAAAAA"), base::Exception) << "not data this user protected";
+    EXPECT_THROW(UnprotectPassword(L"dpapi:%%%"), base::Exception) << "not base64";
 }
 
 TEST(BackupSettings, SectionGivesItsValuesTheDefaultsAndThePasswordInMemory) {
@@ -64,32 +66,32 @@ TEST(BackupSettings, SectionGivesItsValuesTheDefaultsAndThePasswordInMemory) {
     EXPECT_EQ(BackupSettingsOf(Values(PasswordLine(L"") + "Timeout=1.5\r\n"), kFile).timeoutMs, 90000u);
 }
 
-TEST(BackupSettings, EachFaultItsExitCodeAndALineToMendIt) {
+TEST(BackupSettings, EachFaultItsKindAndALineToMendIt) {
     const std::string good = PasswordLine(L"секрет");
-    struct Case { const char* name; SettingsFileValues values; BackupExit exit; const wchar_t* says; } cases[] = {
-        {"no section", ParseSettingsValues("[Client]\r\n", kFile), BackupExit::Settings, L"нет раздела [Backup]"},
-        {"no infobase", ParseSettingsValues("[Backup]\r\nArchiveFolder=E:\\\r\n" + good, kFile), BackupExit::Settings,
+    struct Case { const char* name; SettingsFileValues values; SettingsFault fault; const wchar_t* says; } cases[] = {
+        {"no section", ParseSettingsValues("[Client]\r\n", kFile), SettingsFault::Malformed, L"нет раздела [Backup]"},
+        {"no infobase", ParseSettingsValues("[Backup]\r\nArchiveFolder=E:\\\r\n" + good, kFile), SettingsFault::Malformed,
          L"строка 1: в разделе [Backup] не задан ключ Infobase"},
         {"empty archive", ParseSettingsValues("[Backup]\r\nInfobase=D:\\\r\nArchiveFolder=\r\n" + good, kFile),
-         BackupExit::Settings, L"строка 3: в разделе [Backup] не задан ключ ArchiveFolder"},
-        {"lock", Values(good + "Lock=иногда\r\n"), BackupExit::Settings, L"строка 5: Lock должен быть yes или no"},
-        {"keep", Values(good + "Keep=-1\r\n"), BackupExit::Settings, L"строка 5: Keep должен быть целым числом"},
-        {"timeout zero", Values(good + "Timeout=0\r\n"), BackupExit::Settings, L"Timeout должен быть числом минут"},
-        {"timeout text", Values(good + "Timeout=час\r\n"), BackupExit::Settings, L"Timeout должен быть числом минут"},
-        {"timeout too long", Values(good + "Timeout=20000\r\n"), BackupExit::Settings, L"не больше недели"},
-        {"no password", Values(""), BackupExit::NoPassword,
+         SettingsFault::Malformed, L"строка 3: в разделе [Backup] не задан ключ ArchiveFolder"},
+        {"lock", Values(good + "Lock=иногда\r\n"), SettingsFault::Malformed, L"строка 5: Lock должен быть yes или no"},
+        {"keep", Values(good + "Keep=-1\r\n"), SettingsFault::Malformed, L"строка 5: Keep должен быть целым числом"},
+        {"timeout zero", Values(good + "Timeout=0\r\n"), SettingsFault::Malformed, L"Timeout должен быть числом минут"},
+        {"timeout text", Values(good + "Timeout=час\r\n"), SettingsFault::Malformed, L"Timeout должен быть числом минут"},
+        {"timeout too long", Values(good + "Timeout=20000\r\n"), SettingsFault::Malformed, L"не больше недели"},
+        {"no password", Values(""), SettingsFault::NoPassword,
          L"пароль (Password) не задан; запишите его командой bdadmin81.exe /set-password \"C:\\Tools\\bdadmin81.ini\""},
-        {"empty password", Values("Password=\r\n"), BackupExit::NoPassword, L"строка 4: пароль (Password) не задан"},
-        {"clear text", Values("Password=секрет\r\n"), BackupExit::ClearPassword, L"строка 4: пароль записан открытым"},
-        {"unreadable", Values("Password=dpapi:AAAA\r\n"), BackupExit::UnreadablePassword,
+        {"empty password", Values("Password=\r\n"), SettingsFault::NoPassword, L"строка 4: пароль (Password) не задан"},
+        {"clear text", Values("Password=секрет\r\n"), SettingsFault::ClearPassword, L"строка 4: пароль записан открытым"},
+        {"unreadable", Values("Password=dpapi:AAAA\r\n"), SettingsFault::UnreadablePassword,
          L"другим пользователем Windows или на другом компьютере"},
         // Other faults are mended before the password is asked for.
-        {"keep before password", Values("Password=секрет\r\nKeep=x\r\n"), BackupExit::Settings, L"Keep"},
+        {"keep before password", Values("Password=секрет\r\nKeep=x\r\n"), SettingsFault::Malformed, L"Keep"},
     };
     for (const auto& c : cases) {
         std::wstring message;
-        EXPECT_EQ(ExitOf(c.values, &message), c.exit) << c.name;
-        EXPECT_NE(message.find(c.says), std::wstring::npos) << c.name << ": " << ui::WideToUtf8(message);
+        EXPECT_EQ(FaultOf(c.values, &message), c.fault) << c.name;
+        EXPECT_NE(message.find(c.says), std::wstring::npos) << c.name << ": " << base::WideToUtf8(message);
         EXPECT_EQ(message.find(L"секрет"), std::wstring::npos) << c.name << ": the password quoted";
     }
 }

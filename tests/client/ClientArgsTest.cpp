@@ -35,31 +35,31 @@ TEST(UcArgument, QuotesTheCodeOnlyWhenItMust) {
 }
 
 TEST(ClientArgs, LockAndUnlock) {
-    EXPECT_EQ(LockArgs(L"C:\\Базы\\Торговля", L"Иванов", L"123"),
+    EXPECT_EQ(LockArgs({L"C:\\Базы\\Торговля", L"Иванов", L"123"}),
               L"enterprise /F \"C:\\Базы\\Торговля\" /N \"Иванов\" /P \"123\" /C ЗавершитьРаботуПользователей");
-    EXPECT_EQ(LockArgs(L"C:\\", L"", L""),
+    EXPECT_EQ(LockArgs({L"C:\\", L"", L""}),
               L"enterprise /F \"C:\\\" /N \"\" /P \"\" /C ЗавершитьРаботуПользователей");
-    EXPECT_EQ(UnlockArgs(L"ШифрДопускаБД", L"D:\\base", L"Admin", L"p\"w"),
+    EXPECT_EQ(UnlockArgs(L"ШифрДопускаБД", {L"D:\\base", L"Admin", L"p\"w"}),
               L"enterprise /UCШифрДопускаБД /F \"D:\\base\" /N \"Admin\" /P \"p\"\"w\" "
               L"/C РазрешитьРаботуПользователей");
-    EXPECT_EQ(UnlockArgs(L"мой код", L"D:\\base", L"", L""),
+    EXPECT_EQ(UnlockArgs(L"мой код", {L"D:\\base", L"", L""}),
               L"enterprise /UC\"мой код\" /F \"D:\\base\" /N \"\" /P \"\" /C РазрешитьРаботуПользователей");
 }
 
 TEST(ClientArgs, DumpCarriesTheCodeRightAfterConfigOnlyWhenLocked) {
-    EXPECT_EQ(DumpArgs(false, L"ШифрДопускаБД", L"E:\\Архив\\log.txt", L"D:\\base", L"Иванов", L"",
+    EXPECT_EQ(DumpArgs(false, L"ШифрДопускаБД", L"E:\\Архив\\log.txt", {L"D:\\base", L"Иванов", L""},
                        L"E:\\Архив\\22.12.2026.dt"),
               L"config /Out\"E:\\Архив\\log.txt\" /F \"D:\\base\" /N \"Иванов\" /P \"\" "
               L"/DumpIB \"E:\\Архив\\22.12.2026.dt\"");
-    EXPECT_EQ(DumpArgs(true, L"ШифрДопускаБД", L"E:\\log.txt", L"D:\\base", L"a \"b\"", L"x",
+    EXPECT_EQ(DumpArgs(true, L"ШифрДопускаБД", L"E:\\log.txt", {L"D:\\base", L"a \"b\"", L"x"},
                        L"E:\\22.12.2026.dt"),
               L"config /UCШифрДопускаБД /Out\"E:\\log.txt\" /F \"D:\\base\" /N \"a \"\"b\"\"\" /P \"x\" "
               L"/DumpIB \"E:\\22.12.2026.dt\"");
 }
 
 TEST(ClientArgs, LaunchUsesTheModeAsItIs) {
-    EXPECT_EQ(LaunchArgs(L"enterprise", false, L"ШифрДопускаБД", L"D:\\base", L"Иванов", L"1"),
+    EXPECT_EQ(LaunchArgs(L"enterprise", false, L"ШифрДопускаБД", {L"D:\\base", L"Иванов", L"1"}),
               L"enterprise /F \"D:\\base\" /N \"Иванов\" /P \"1\"");
-    EXPECT_EQ(LaunchArgs(L"config", true, L"ШифрДопускаБД", L"D:\\base", L"", L""),
+    EXPECT_EQ(LaunchArgs(L"config", true, L"ШифрДопускаБД", {L"D:\\base", L"", L""}),
               L"config /UCШифрДопускаБД /F \"D:\\base\" /N \"\" /P \"\"");
 }

@@ -2,8 +2,8 @@
 
 #include "Paths.h"
 #include "client/ClientLog.h"
-#include "ui/Error.h"
-#include "ui/Text.h"
+#include "base/Error.h"
+#include "base/Text.h"
 
 using Lines = std::vector<std::wstring>;
 
@@ -61,7 +61,7 @@ TEST(ClientLog, DecodesByBomByZeroBytesOrElseTheAnsiPage) {
 
 TEST(ClientLog, CharacterSplitBetweenPiecesIsCarriedOver) {
     const std::wstring text = L"Выгрузка «базы» — ✓ 😀 готово\r\n";
-    const std::string utf8 = "\xEF\xBB\xBF" + ui::WideToUtf8(text);
+    const std::string utf8 = "\xEF\xBB\xBF" + base::WideToUtf8(text);
     const std::string utf16 = "\xFF\xFE" + Utf16Le(text);
     for (size_t piece : {1, 2, 3, 5}) {
         EXPECT_EQ(Decoded(utf8, piece), text) << "UTF-8 in pieces of " << piece;
@@ -164,9 +164,9 @@ TEST(ClientLog, MissingFileIsAnInOutError) {
     try {
         ReadFromFile(dir / L"log.txt");
         ADD_FAILURE() << "no error";
-    } catch (const ui::InOutError& e) {
+    } catch (const base::InOutError& e) {
         EXPECT_EQ(e.Code(), 2u);
         EXPECT_EQ(e.Message(), L"File not found");
     }
-    EXPECT_THROW(ReadFromFile(dir / L"нет\\log.txt"), ui::InOutError);
+    EXPECT_THROW(ReadFromFile(dir / L"нет\\log.txt"), base::InOutError);
 }

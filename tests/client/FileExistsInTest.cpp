@@ -6,7 +6,7 @@
 
 #include "Paths.h"
 #include "client/FileExistsIn.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
 namespace fs = std::filesystem;
 
@@ -73,12 +73,12 @@ TEST_F(FileExistsInTest, AFolderThatCannotBeEnteredRaisesTheInputOutputError) {
     try {
         FileExistsIn(gone.wstring(), L"1Cv8.1CD");
         FAIL() << "no error";
-    } catch (const ui::InOutError& e) {
+    } catch (const base::InOutError& e) {
         EXPECT_TRUE(e.Code() == ERROR_FILE_NOT_FOUND || e.Code() == ERROR_PATH_NOT_FOUND) << e.Code();
-        EXPECT_EQ(e.Message(), ui::InOutError::TextFor(e.Code()));
+        EXPECT_EQ(e.Message(), base::InOutError::TextFor(e.Code()));
     }
     EXPECT_EQ(CurrentDirectory(), kept.wstring()) << "a failed change leaves the directory as it was";
-    EXPECT_THROW(FileExistsIn(L"", L"1Cv8.1CD"), ui::InOutError);
+    EXPECT_THROW(FileExistsIn(L"", L"1Cv8.1CD"), base::InOutError);
 }
 
 TEST_F(FileExistsInTest, AcceptsADriveRoot) {
@@ -101,7 +101,7 @@ TEST_F(FileExistsInTest, FolderLongerThanTheSystemsLimitRaisesTheInputOutputErro
         try {
             FileExistsIn(folder, L"1Cv8.1CD");
             ADD_FAILURE() << "no error at " << c.length;
-        } catch (const ui::InOutError& e) {
+        } catch (const base::InOutError& e) {
             EXPECT_EQ(e.Code(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE)) << c.length;
         }
     }

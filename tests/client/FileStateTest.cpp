@@ -5,8 +5,8 @@
 #include "Paths.h"
 #include "client/ClientPath.h"
 #include "client/FileState.h"
-#include "ui/Error.h"
-#include "ui/Handle.h"
+#include "base/Error.h"
+#include "base/Handle.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ FILETIME Shifted(FILETIME t, LONGLONG seconds) {
 }
 
 void SetWriteTime(const std::wstring& file, FILETIME t) {
-    ui::UniqueFile h(::CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    base::UniqueFile h(::CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     ASSERT_TRUE(h);
     ASSERT_TRUE(::SetFileTime(h.get(), nullptr, nullptr, &t));
@@ -94,13 +94,13 @@ TEST(FileState, MoveDumpAsideThatCannotMoveIsAnErrorWithTheReason) {
     const std::wstring dump = dir / L"22.12.2026.dt";
     e2e::WriteFileUtf8(dump, "dump");
     // Open without delete sharing: the file cannot be renamed while this handle lives.
-    ui::UniqueFile held(::CreateFileW(dump.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    base::UniqueFile held(::CreateFileW(dump.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
     try {
         MoveDumpAside(dump);
         ADD_FAILURE() << "no error";
-    } catch (const ui::Exception& e) {
+    } catch (const base::Exception& e) {
         EXPECT_EQ(e.Message().rfind(L"Не удалось сохранить прежний файл выгрузки " + dump + L": ", 0), 0u);
     }
     held.reset();

@@ -10,7 +10,7 @@
 #include "StandinRecord.h"
 #include "client/ClientArgs.h"
 #include "client/Runner.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -89,12 +89,12 @@ TEST_F(RoundTrip, EveryValueArrivesAsOneUnchangedArgument) {
             return head;
         };
         struct Case { const char* name; std::wstring params; Tokens expected; } cases[] = {
-            {"lock", LockArgs(folder, user, pwd), with({L"enterprise"}, {L"/C", L"ЗавершитьРаботуПользователей"})},
-            {"unlock", UnlockArgs(code, folder, user, pwd),
+            {"lock", LockArgs({folder, user, pwd}), with({L"enterprise"}, {L"/C", L"ЗавершитьРаботуПользователей"})},
+            {"unlock", UnlockArgs(code, {folder, user, pwd}),
              with({L"enterprise", L"/UC" + code}, {L"/C", L"РазрешитьРаботуПользователей"})},
-            {"dump", DumpArgs(true, code, logFile, folder, user, pwd, dumpFile),
+            {"dump", DumpArgs(true, code, logFile, {folder, user, pwd}, dumpFile),
              with({L"config", L"/UC" + code, L"/Out" + logFile}, {L"/DumpIB", dumpFile})},
-            {"launch", LaunchArgs(L"config", true, code, folder, user, pwd), with({L"config", L"/UC" + code}, {})},
+            {"launch", LaunchArgs(L"config", true, code, {folder, user, pwd}), with({L"config", L"/UC" + code}, {})},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(k));
@@ -118,7 +118,7 @@ TEST_F(RoundTrip, ExecNoWaitReturnsBeforeTheRunEnds) {
     e2e::WriteFileUtf8(base / L"1Cv8.1CD", "Brief=Test\r\nVersion=1.0\r\nPermissionCode=code\r\n");
     e2e::WriteFileUtf8(base / L"1Cv8.standin", "DelayMs=500\r\n");
     DWORD error = 12345;
-    ExecNoWait(client_, LockArgs(base.Path(), L"", L""), SW_SHOWNORMAL, &base.Path(), &error);
+    ExecNoWait(client_, LockArgs({base.Path(), L"", L""}), SW_SHOWNORMAL, &base.Path(), &error);
     const std::uint64_t returned = NowMs();
     EXPECT_EQ(error, 0u);
 
@@ -137,7 +137,7 @@ TEST_F(RoundTrip, ExecAndWaitWaitsForASlowRun) {
     e2e::TempFolder base{L"bdclient тест"};
     e2e::WriteFileUtf8(base / L"1Cv8.1CD", "Brief=Test\r\nVersion=1.0\r\nPermissionCode=code\r\n");
     e2e::WriteFileUtf8(base / L"1Cv8.standin", "DelayMs=500\r\n");
-    RecordedRun run = RunAndWait(LockArgs(base.Path(), L"", L""), SW_SHOWNORMAL, &base.Path());
+    RecordedRun run = RunAndWait(LockArgs({base.Path(), L"", L""}), SW_SHOWNORMAL, &base.Path());
     EXPECT_GE(run.end - run.start, 500u);
 }
 
@@ -181,7 +181,7 @@ TEST_F(RoundTrip, WorkingFolderLongerThanMaxPathIsAStartFailureNotACrash) {
     e2e::TempFolder dir{L"bdclient тест"};
     const std::wstring folder = e2e::MakeLongFolder(dir.Path(), MAX_PATH + 20);
     DWORD error = 0;
-    const bool started = ExecAndWait(client_, LockArgs(folder, L"", L""), SW_SHOWNORMAL, &folder, &error);
+    const bool started = ExecAndWait(client_, LockArgs({folder, L"", L""}), SW_SHOWNORMAL, &folder, &error);
     EXPECT_FALSE(started);
     EXPECT_NE(error, 0u);
     EXPECT_NE(StartErrorText(error), L"Ошибка " + std::to_wstring(error)) << "the system's reason, in words";
@@ -191,7 +191,7 @@ TEST_F(RoundTrip, TimedRunIsEndedPastItsTimeAndOnlyThen) {
     e2e::TempFolder base{L"bdclient тест"};
     e2e::WriteFileUtf8(base / L"1Cv8.1CD", "Brief=Test\r\nVersion=1.0\r\nPermissionCode=code\r\n");
     e2e::WriteFileUtf8(base / L"1Cv8.standin", "DelayMs=3000\r\n");
-    const std::wstring args = LockArgs(base.Path(), L"", L"");
+    const std::wstring args = LockArgs({base.Path(), L"", L""});
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(ExecAndWaitFor(client_, args, SW_SHOWNORMAL, &base.Path(), 500), RunEnd::TimedOut);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));

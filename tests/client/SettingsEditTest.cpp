@@ -2,7 +2,7 @@
 
 #include "Paths.h"
 #include "client/SettingsEdit.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
 TEST(SettingsEdit, PasswordLineReplacedOrAddedAndTheRestKept) {
     struct Case { const char* name; std::string before, after; } cases[] = {
@@ -27,5 +27,5 @@ TEST(SettingsEdit, ReplaceLeavesTheNewTextAndNoScratchFile) {
     ReplaceFileText(file, "new text");
     EXPECT_EQ(e2e::ReadFileBytes(file), "new text");
     EXPECT_FALSE(e2e::PathExists(file + L".new"));
-    EXPECT_THROW(ReplaceFileText(dir / L"нет\\bdadmin81.ini", "x"), ui::SystemError);
+    EXPECT_THROW(ReplaceFileText(dir / L"нет\\bdadmin81.ini", "x"), base::SystemError);
 }

@@ -4,7 +4,7 @@
 
 #include "Paths.h"
 #include "client/Settings.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(Settings, MalformedFileNamesTheFileAndTheLine) {
         try {
             ParseSettings(c.text, kFile);
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ui::Exception& e) {
+        } catch (const base::Exception& e) {
             const std::wstring& m = e.Message();
             EXPECT_NE(m.find(L"\"" + kFile + L"\""), std::wstring::npos) << m;
             EXPECT_NE(m.find(L"строка " + std::to_wstring(c.line) + L":"), std::wstring::npos) << m;
@@ -80,7 +80,7 @@ TEST(Settings, BackupSectionGivesItsValuesWithTheirLines) {
     EXPECT_EQ(ParseSettingsValues("[Client]\r\n", kFile).backup.line, 0u) << "no [Backup]";
     for (const char* bad : {"[Backup]\r\nPermissionCode=1\r\n", "[Backup]\r\nKeep=1\r\nkeep=2\r\n",
                             "[Client]\r\nInfobase=D:\\\r\n"}) {
-        EXPECT_THROW(ParseSettingsValues(bad, kFile), ui::Exception) << bad;
+        EXPECT_THROW(ParseSettingsValues(bad, kFile), base::Exception) << bad;
     }
 }
 
@@ -92,7 +92,7 @@ TEST(Settings, MessagesQuoteOnlyTheBeginningOfALongName) {
         try {
             ParseSettings(text, kFile);
             ADD_FAILURE() << "accepted";
-        } catch (const ui::Exception& e) {
+        } catch (const base::Exception& e) {
             EXPECT_LT(e.Message().size(), 200u);
             EXPECT_NE(e.Message().find(std::wstring(40, L'K') + L"\x2026"), std::wstring::npos);
         }
@@ -106,7 +106,7 @@ TEST(Settings, FileLargerThanASettingsFileIsRefusedWithoutReadingIt) {
     try {
         LoadSettings();
         ADD_FAILURE() << "accepted";
-    } catch (const ui::Exception& e) {
+    } catch (const base::Exception& e) {
         EXPECT_EQ(e.Message(), L"Файл настроек \"" + path + L"\" больше 64 КБ");
     }
     e2e::WriteFileUtf8(path, "[Client]\r\n; " + std::string(kMaxSettingsBytes - 20, 'x') + "\r\n");
@@ -152,7 +152,7 @@ TEST(Settings, LoadsTheFileBesideTheProgram) {
     try {
         LoadSettings();
         ADD_FAILURE() << "malformed file accepted";
-    } catch (const ui::Exception& e) {
+    } catch (const base::Exception& e) {
         EXPECT_NE(e.Message().find(path), std::wstring::npos) << e.Message();
     }
 }

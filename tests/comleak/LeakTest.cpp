@@ -8,9 +8,9 @@
 #include "ops/Connection.h"
 #include "standins/connector/Exports.h"
 #include "standins/infobase/Infobase.h"
-#include "ui/Error.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Error.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 #include <objbase.h>
 
@@ -29,7 +29,7 @@ public:
         // Sessions of other programs (pid 0 never ends), listed with the connector's own.
         e2e::WriteFileUtf8(standin::SessionsFile(Folder()), "1\tБухгалтер\t1CV8\t2024-03-05 09:07:03\t0\r\n"
                                                            "2\tКладовщик\tDesigner\t2024-03-05 00:00:00\t0\r\n");
-        if (failMember) e2e::WriteFileUtf8(standin::ControlsFile(Folder()), "Fail=" + ui::WideToUtf8(failMember) + "\r\n");
+        if (failMember) e2e::WriteFileUtf8(standin::ControlsFile(Folder()), "Fail=" + base::WideToUtf8(failMember) + "\r\n");
     }
     TempBase(const TempBase&) = delete;
     TempBase& operator=(const TempBase&) = delete;
@@ -45,38 +45,39 @@ private:
 
 // The lamp's own calls, with no window: the information area and the grid only counted, the
 // pauses skipped.
-class CountingView final : public ConnectionView {
+class CountingView final : public ConnectionReport {
 public:
     void Journal(const std::wstring&) override {}
     void Pause(DWORD) override {}
-    void ShowConfiguration(const std::wstring&) override {}
-    void ShowVersion(const std::wstring&) override {}
-    void SetLamp(bool) override {}
-    void SetConnected(bool connected) override { this->connected = connected; }
-    void SetRowCount(int count) override { rows = count; }
-    void SetCell(int, int, const std::wstring&) override {}
+    void Connecting() override {}
+    void Connected(const std::wstring&, const std::wstring&) override { connected = true; }
+    void NotConnected() override { connected = false; }
+    void Disconnected() override { connected = false; }
+    void SessionListed(int index) override { sessions = index + 1; }
+    void SessionRead(int, SessionField, const std::wstring&) override {}
     bool connected = false;
-    int rows = 0;
+    int sessions = 0;
 };
 
-ui::Variant Connect(const std::wstring& connectionString) {
+base::Variant Connect(const std::wstring& connectionString) {
     CountingView view;
-    ui::Variant connection = ConnectBD(connectionString, view);
-    if (!view.connected) throw ui::Exception(L"not connected");
+    base::Variant connection = ConnectBD(connectionString, view);
+    if (!view.connected || !IsConnection(connection)) throw base::Exception(L"not connected");
     return connection;
 }
 
-// The toggle's GetInfoBaseConnections and FillUsersGrid; returns the rows.
-int FillRows(const ui::Variant& connection) {
+// The toggle's GetInfoBaseConnections and FillUsersGrid; returns the sessions listed.
+int FillRows(const base::Variant& connection) {
     CountingView view;
-    ShowSessions(connection, view);
-    return view.rows - 1;
+    const Outcome listed = ShowSessions(connection, view);
+    if (!listed.Done()) throw base::Exception(listed.reason);
+    return view.sessions;
 }
 
 bool Fails(const std::function<void()>& f) {
     try {
         f();
-    } catch (const ui::Exception&) {
+    } catch (const base::Exception&) {
         return true;
     }
     return false;
@@ -104,18 +105,18 @@ protected:
     // also the attempts that fail: a refused password, a version that cannot be read, a list
     // that breaks in its middle.
     void Round(int i) {
-        ui::Variant connection = Connect(base_.ConnectionString());
+        base::Variant connection = Connect(base_.ConnectionString());
         ASSERT_EQ(FillRows(connection), 3);
         CountingView view;
         DisconnectBD(connection, view);
         if (i % 10 != 0) return;
         EXPECT_TRUE(Fails([&] { Connect(base_.ConnectionString(L"пароль")); }));
         EXPECT_TRUE(Fails([&] { Connect(versionFails_.ConnectionString()); }));
-        ui::Variant held = Connect(listFails_.ConnectionString());
+        base::Variant held = Connect(listFails_.ConnectionString());
         EXPECT_TRUE(Fails([&] { FillRows(held); }));
     }
 
-    ui::ComApartment apartment_;
+    base::ComApartment apartment_;
     TempBase base_;
     TempBase versionFails_{L"Версия"};
     TempBase listFails_{L"SessionStarted"};

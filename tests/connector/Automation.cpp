@@ -1,7 +1,7 @@
 #include "Automation.h"
 
 #include "standins/connector/Exports.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace connector_test {
 namespace {
@@ -19,7 +19,7 @@ CallFailed::CallFailed(const std::wstring& member, HRESULT hr, std::wstring desc
     : std::runtime_error([&] {
           char code[16];
           snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
-          return ui::WideToUtf8(member) + " failed: " + code + " " + ui::WideToUtf8(description);
+          return base::WideToUtf8(member) + " failed: " + code + " " + base::WideToUtf8(description);
       }()),
       hr_(hr), description_(std::move(description)) {}
 
@@ -35,7 +35,7 @@ CallResult Call(IDispatch* object, const std::wstring& name, std::vector<VARIANT
     r.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, r.value.put(), &exception, &r.argError);
     if (r.hr == DISP_E_EXCEPTION) {
         if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
-        ui::Bstr source, description, help;
+        base::Bstr source, description, help;
         source.reset(exception.bstrSource);
         description.reset(exception.bstrDescription);
         help.reset(exception.bstrHelpFile);
@@ -46,9 +46,9 @@ CallResult Call(IDispatch* object, const std::wstring& name, std::vector<VARIANT
     return r;
 }
 
-ui::ComPtr<IDispatch> CallObject(IDispatch* object, const std::wstring& name, std::vector<VARIANT> args) {
+base::ComPtr<IDispatch> CallObject(IDispatch* object, const std::wstring& name, std::vector<VARIANT> args) {
     CallResult r = Succeeded(object, name, std::move(args), VT_DISPATCH);
-    auto result = ui::ComPtr<IDispatch>::Attach(r.value.get()->pdispVal);
+    auto result = base::ComPtr<IDispatch>::Attach(r.value.get()->pdispVal);
     r.value.get()->vt = VT_EMPTY; // the reference moved to result
     return result;
 }
@@ -88,11 +88,11 @@ VARIANT TextByRef(BSTR* text) {
     return v;
 }
 
-ui::ComPtr<IDispatch> NewConnector() {
+base::ComPtr<IDispatch> NewConnector() {
     CLSID clsid{};
     HRESULT hr = ::CLSIDFromProgID(L"V81.COMConnector", &clsid);
     if (FAILED(hr)) throw std::runtime_error("V81.COMConnector is not registered");
-    ui::ComPtr<IDispatch> connector;
+    base::ComPtr<IDispatch> connector;
     hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, connector.put_void());
     if (FAILED(hr)) throw std::runtime_error("CoCreateInstance failed: " + std::to_string(hr));
     return connector;

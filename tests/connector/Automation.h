@@ -1,7 +1,7 @@
 #pragma once
 // Late-bound calls as the tool makes them: a member by name, arguments in caller order.
-#include "ui/Com.h"
-#include "ui/Handle.h"
+#include "base/Com.h"
+#include "base/Handle.h"
 
 #include <oleauto.h>
 #include <stdexcept>
@@ -14,7 +14,7 @@ constexpr WORD kRead = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 
 struct CallResult {
     HRESULT hr = E_FAIL;
-    ui::Variant value;
+    base::Variant value;
     SCODE scode = S_OK; // from EXCEPINFO
     std::wstring source;
     std::wstring description;
@@ -37,7 +37,7 @@ private:
 CallResult Call(IDispatch* object, const std::wstring& name, std::vector<VARIANT> args = {}, WORD flags = kRead);
 
 // The same for calls that must succeed with a value of the expected type; otherwise CallFailed.
-ui::ComPtr<IDispatch> CallObject(IDispatch* object, const std::wstring& name, std::vector<VARIANT> args = {});
+base::ComPtr<IDispatch> CallObject(IDispatch* object, const std::wstring& name, std::vector<VARIANT> args = {});
 std::wstring CallText(IDispatch* object, const std::wstring& name, std::vector<VARIANT> args = {});
 LONG CallCount(IDispatch* object);
 
@@ -47,7 +47,7 @@ VARIANT TextByValue(BSTR text);
 VARIANT TextByRef(BSTR* text);
 
 // V81.COMConnector created by its ProgID, asked for IDispatch.
-ui::ComPtr<IDispatch> NewConnector();
+base::ComPtr<IDispatch> NewConnector();
 
 // The connector's DLL once loaded, pinned for the caller's scope, with its test entry point.
 class ConnectorModule {
@@ -59,7 +59,7 @@ public:
     bool CanUnloadNow() const;
 
 private:
-    ui::UniqueModule module_;
+    base::UniqueModule module_;
 };
 
 } // namespace connector_test

@@ -44,7 +44,7 @@ TEST_F(ConnectorTest, RefusalsComeAsExceptionsWithTheTextOf1C) {
 }
 
 TEST(ConnectionString, QuotesSemicolonsAndEqualsSignsBelongToTheValue) {
-    ui::ComApartment apartment;
+    base::ComApartment apartment;
     TempBase base(L" a;b=c");
     standin::Infobase content = kBase;
     content.users = {{L"Ко\"ля", L"x;y=\"z\"\""}, {L"Иванов", L"секрет"}};
@@ -65,14 +65,14 @@ TEST(ConnectionString, QuotesSemicolonsAndEqualsSignsBelongToTheValue) {
         {L"File=" + base.Folder() + L";Usr=\"Иванов\";Pwd=\"секрет\"", L"Информационная база не обнаружена"},
     };
     for (const auto& c : cases) {
-        ui::Bstr text(c.connectionString);
+        base::Bstr text(c.connectionString);
         CallResult r = Call(NewConnector().get(), L"Connect", {TextByValue(text.get())}, DISPATCH_METHOD);
         if (!c.text) {
-            EXPECT_EQ(r.hr, S_OK) << ui::WideToUtf8(c.connectionString) << " " << ui::WideToUtf8(r.description);
+            EXPECT_EQ(r.hr, S_OK) << base::WideToUtf8(c.connectionString) << " " << base::WideToUtf8(r.description);
             EXPECT_EQ(r.value.type(), VT_DISPATCH);
         } else {
-            EXPECT_EQ(r.hr, DISP_E_EXCEPTION) << ui::WideToUtf8(c.connectionString);
-            EXPECT_EQ(r.description, c.text) << ui::WideToUtf8(c.connectionString);
+            EXPECT_EQ(r.hr, DISP_E_EXCEPTION) << base::WideToUtf8(c.connectionString);
+            EXPECT_EQ(r.description, c.text) << base::WideToUtf8(c.connectionString);
         }
     }
     EXPECT_TRUE(standin::ReadSessions(base.Folder()).empty());
@@ -82,13 +82,13 @@ TEST_F(ConnectorTest, MembersAreFoundByNameInAnyCaseAndLanguage) {
     auto connection = ConnectAs(L"Петров", L"");
     for (const wchar_t* name : {L"Метаданные", L"МЕТАДАННЫЕ", L"метаданные", L"Metadata", L"mEtAdAtA"}) {
         auto metadata = CallObject(connection.get(), name);
-        EXPECT_EQ(CallText(metadata.get(), L"версия"), kBase.version) << ui::WideToUtf8(name);
+        EXPECT_EQ(CallText(metadata.get(), L"версия"), kBase.version) << base::WideToUtf8(name);
         EXPECT_EQ(CallText(metadata.get(), L"VERSION"), kBase.version);
         EXPECT_EQ(CallText(metadata.get(), L"краткаяинформация"), kBase.brief);
     }
     for (const wchar_t* name : {L"Метаданны", L"Метаданные1", L"", L"Версия"}) {
         CallResult r = Call(connection.get(), name);
-        EXPECT_EQ(r.hr, DISP_E_UNKNOWNNAME) << ui::WideToUtf8(name);
+        EXPECT_EQ(r.hr, DISP_E_UNKNOWNNAME) << base::WideToUtf8(name);
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(ConnectorTest, ApplicationPresentationNamesTheKnownApplications) {
         {L"", L""},
     };
     for (const auto& c : cases) {
-        ui::Bstr name(c.name);
+        base::Bstr name(c.name);
         EXPECT_EQ(CallText(connection.get(), L"ApplicationPresentation", {TextByValue(name.get())}), c.text);
     }
 }

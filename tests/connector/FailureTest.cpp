@@ -7,7 +7,7 @@ namespace {
 // Returns the text of the first failure, empty when everything succeeded.
 std::wstring ToolRound(const std::wstring& connectionString) {
     try {
-        ui::Bstr text(connectionString);
+        base::Bstr text(connectionString);
         BSTR raw = text.get();
         auto connection = CallObject(NewConnector().get(), L"Connect", {TextByRef(&raw)});
         CallText(CallObject(connection.get(), L"Метаданные").get(), L"КраткаяИнформация");
@@ -16,7 +16,7 @@ std::wstring ToolRound(const std::wstring& connectionString) {
         CallCount(list.get());
         auto element = CallObject(list.get(), L"Get", {Int(0)});
         CallText(CallObject(element.get(), L"User").get(), L"Name");
-        ui::Bstr application(CallText(element.get(), L"ApplicationName"));
+        base::Bstr application(CallText(element.get(), L"ApplicationName"));
         CallText(connection.get(), L"ApplicationPresentation", {TextByValue(application.get())});
         CallResult started = Call(element.get(), L"SessionStarted");
         if (FAILED(started.hr)) throw CallFailed(L"SessionStarted", started.hr, started.description);

@@ -7,11 +7,11 @@ TEST_F(ConnectorTest, ThousandConnectionsLeaveNoObjectsAndNoSessions) {
     ConnectorModule module;
     const LONG start = module.LiveObjects();
     const std::wstring connectionString = base_.ConnectionString(L"Иванов", L"секрет");
-    ui::Bstr text(connectionString);
+    base::Bstr text(connectionString);
     BSTR raw = text.get();
     for (int i = 0; i < 1000; ++i) {
         CallResult r = Call(NewConnector().get(), L"Connect", {TextByRef(&raw)}, DISPATCH_METHOD);
-        ASSERT_EQ(r.hr, S_OK) << i << " " << ui::WideToUtf8(r.description);
+        ASSERT_EQ(r.hr, S_OK) << i << " " << base::WideToUtf8(r.description);
         IDispatch* connection = r.value.get()->pdispVal;
         // A round as the tool makes it, every object released at once.
         CallText(CallObject(connection, L"Метаданные").get(), L"Версия");

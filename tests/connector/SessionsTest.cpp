@@ -92,7 +92,7 @@ TEST_F(ConnectorTest, GetTakesAnyIntegerTypeAndRefusesIndexesOutOfRange) {
         EXPECT_EQ(r.description, L"Индекс за границами диапазона");
     }
 
-    ui::Bstr text(L"1");
+    base::Bstr text(L"1");
     EXPECT_EQ(Call(list.get(), L"Get", {TextByValue(text.get())}).hr, DISP_E_TYPEMISMATCH);
     EXPECT_EQ(Call(list.get(), L"Get", {Omitted()}).hr, DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(Call(list.get(), L"Get").hr, DISP_E_BADPARAMCOUNT);

@@ -1,7 +1,7 @@
 #include "TempBase.h"
 
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 #include <stdexcept>
 
@@ -27,10 +27,10 @@ void TempBase::FailMembers(const std::wstring& members) {
     while (start <= members.size()) {
         size_t end = members.find(L',', start);
         if (end == std::wstring::npos) end = members.size();
-        text += "Fail=" + ui::WideToUtf8(members.substr(start, end - start)) + "\r\n";
+        text += "Fail=" + base::WideToUtf8(members.substr(start, end - start)) + "\r\n";
         start = end + 1;
     }
-    ui::UniqueFile file(::CreateFileW((folder_ + L"\\1Cv8.standin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    base::UniqueFile file(::CreateFileW((folder_ + L"\\1Cv8.standin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (!file || !::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))

@@ -5,8 +5,8 @@
 #include "Journal.h"
 #include "JournalWait.h"
 #include "ScreenWatch.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -47,7 +47,7 @@ std::string Cp1251(const std::wstring& s) {
 
 // Moves a file's last write time by the offset from now.
 void SetWriteTimeFromNow(const std::wstring& path, long long offsetMs) {
-    ui::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    base::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw DriverError(L"cannot open " + path);
     const ULONGLONG t = (NowMs() + offsetMs) * 10000;
@@ -67,7 +67,7 @@ FILETIME TodayAt(WORD hour, WORD minute, WORD second) {
 }
 
 void SetWriteTime(const std::wstring& path, const FILETIME& ft) {
-    ui::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    base::UniqueFile file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file || !::SetFileTime(file.get(), nullptr, nullptr, &ft)) throw DriverError(L"cannot set the time of " + path);
 }
@@ -128,7 +128,7 @@ TEST_P(DumpOf, BaseGoesIntoTheDatedFileAndTheLogIntoTheJournal) {
     expected = Concat(expected, {L"/Out" + logFile, L"/F", base, L"/N", kUser, L"/P", kPassword, L"/DumpIB", dumpFile});
     EXPECT_EQ(dump.args, expected);
     ExpectClientRunRule(dump, base);
-    EXPECT_GT(FileSize(dumpFile), 0u) << ui::WideToUtf8(dumpFile);
+    EXPECT_GT(FileSize(dumpFile), 0u) << base::WideToUtf8(dumpFile);
 
     const auto hidden = watch.MainFirstSeen(false);
     ASSERT_TRUE(hidden);
@@ -160,11 +160,11 @@ protected:
 TEST_P(LogOfTheDump, GivesOneJournalLinePerLogLine) {
     const std::wstring fixture = fixtures / L"журнал.txt";
     WriteFileUtf8(fixture, GetParam().bytes);
-    Prepare(false, "LogFixture=" + ui::WideToUtf8(fixture) + "\r\n");
+    Prepare(false, "LogFixture=" + base::WideToUtf8(fixture) + "\r\n");
     DumpAndWait();
     EXPECT_TRUE(JournalBecomes(run, Concat({kStartLine}, GetParam().messages)));
     EXPECT_EQ(ShownAlert(run.Pid()), kDone);
-    Screenshot((L"journal-" + ui::Utf8ToWide(GetParam().name)).c_str());
+    Screenshot((L"journal-" + base::Utf8ToWide(GetParam().name)).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"EndsWithLineEnd", Cp1251(L"Выгрузка завершена\r\n"), {L" Выгрузка завершена"}},
         LogCase{"EmptyFile", "", {}},
         LogCase{"Cp1251", Cp1251(L"Ёжик: «№ 5» — ЯЩИК\r\nэюя"), {L" Ёжик: «№ 5» — ЯЩИК", L" эюя"}},
-        LogCase{"Utf8Bom", "\xEF\xBB\xBF" + ui::WideToUtf8(L"Ёжик «№ 5» — ✓\nвторая\n"),
+        LogCase{"Utf8Bom", "\xEF\xBB\xBF" + base::WideToUtf8(L"Ёжик «№ 5» — ✓\nвторая\n"),
                 {L" Ёжик «№ 5» — ✓", L" вторая"}},
         // A zero byte used to cut the journal's text short there: every line stays, the byte is seen.
         LogCase{"ZeroByte", std::string("line1\r\nli\0ne2\r\nline3\r\n", 22),
@@ -195,7 +195,7 @@ TEST_F(Archive, LongLogArrivesWholeWithItsEndInView) {
         expected.push_back(L" " + line);
     }
     WriteFileUtf8(fixture, Cp1251(log));
-    Prepare(false, "LogFixture=" + ui::WideToUtf8(fixture) + "\r\n");
+    Prepare(false, "LogFixture=" + base::WideToUtf8(fixture) + "\r\n");
     DumpAndWait();
     ASSERT_TRUE(JournalBecomes(run, expected));
     HWND memo = run.Get(ids::RzMemo1);
@@ -211,7 +211,7 @@ class HugeLog : public Archive {
 protected:
     void DumpWithLog(const std::string& bytes) {
         WriteFileUtf8(fixture, bytes);
-        Prepare(false, "LogFixture=" + ui::WideToUtf8(fixture) + "\r\n");
+        Prepare(false, "LogFixture=" + base::WideToUtf8(fixture) + "\r\n");
         DumpAndWait();
         ASSERT_TRUE(WaitUntil([&] { return Visible(run.Main()); }, 60000));
         const auto start = NowMs();
@@ -249,7 +249,7 @@ TEST_F(HugeLog, HugeLogGivesItsHeadItsTailAndHowMuchWasLeftOut) {
     size_t leftOut = 0;
     for (const auto& line : journal) leftOut += line.rfind(L" Пропущено строк журнала клиента: ", 0) == 0;
     EXPECT_EQ(leftOut, 1u);
-    EXPECT_EQ(journal.back(), L" " + ui::Utf8ToWide(last.substr(0, last.size() - 2)));
+    EXPECT_EQ(journal.back(), L" " + base::Utf8ToWide(last.substr(0, last.size() - 2)));
     EXPECT_LT(seconds, 10.0);
 }
 

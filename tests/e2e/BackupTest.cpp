@@ -12,8 +12,8 @@
 #include "StandinRecord.h"
 #include "driver/Driver.h"
 #include "standins/infobase/Infobase.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -54,7 +54,7 @@ bool HasStarting(const std::vector<std::wstring>& lines, const std::wstring& hea
 }
 
 std::vector<std::wstring> MessagesOf(const std::string& utf8) {
-    std::wstring text = ui::Utf8ToWide(utf8.rfind("\xEF\xBB\xBF", 0) == 0 ? utf8.substr(3) : utf8);
+    std::wstring text = base::Utf8ToWide(utf8.rfind("\xEF\xBB\xBF", 0) == 0 ? utf8.substr(3) : utf8);
     std::vector<std::wstring> messages;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find(L"\r\n", start);
@@ -74,9 +74,9 @@ protected:
 
     std::string Ini(const std::string& backupLines, bool withPassword = true) const {
         std::string ini = "; настройки ночной выгрузки\r\n[Client]\r\nClientExe=" +
-                          ui::WideToUtf8(WindowsPathOfUnix(STANDIN_CLIENT_UNIX)) + "\r\n\r\n[Backup]\r\nInfobase=" +
-                          ui::WideToUtf8(base) + "\r\nArchiveFolder=" + ui::WideToUtf8(archive) + "\r\nUser=" +
-                          ui::WideToUtf8(kUser) + "\r\n";
+                          base::WideToUtf8(WindowsPathOfUnix(STANDIN_CLIENT_UNIX)) + "\r\n\r\n[Backup]\r\nInfobase=" +
+                          base::WideToUtf8(base) + "\r\nArchiveFolder=" + base::WideToUtf8(archive) + "\r\nUser=" +
+                          base::WideToUtf8(kUser) + "\r\n";
         if (withPassword) ini += "Password=" + ProtectedPassword(kPassword) + "\r\n";
         return ini + backupLines;
     }
@@ -150,11 +150,11 @@ TEST_F(Backup, WholeRunLocksDumpsUnlocksAndWritesItsLog) {
                                 L" Выгрузка информационной базы успешно завершена",
                                 L" Начало выполнения разблокировки БД...", L" Разблокировка БД завершена",
                                 L" Резервное копирование завершено"})
-        EXPECT_TRUE(Has(log, line)) << ui::WideToUtf8(line);
+        EXPECT_TRUE(Has(log, line)) << base::WideToUtf8(line);
     EXPECT_EQ(log.back(), L" Резервное копирование завершено");
     EXPECT_EQ(Printed(), log) << "the console gets the same lines";
     const std::string bytes = ReadFileBytes(archive + L"\\bdadmin81-backup.log");
-    EXPECT_EQ(bytes.find(ui::WideToUtf8(kPassword)), std::string::npos);
+    EXPECT_EQ(bytes.find(base::WideToUtf8(kPassword)), std::string::npos);
 
     // The next night's run appends to the same log and keeps the first dump of the day.
     EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
@@ -202,8 +202,8 @@ TEST_F(Backup, KeepLeavesTheNewestDumpsOfItsOwnNamingAndEveryOtherFile) {
     EXPECT_TRUE(PathExists(archive + L"\\" + DumpName(DaysAgo(0))));
     EXPECT_TRUE(PathExists(earlier[0]));
     EXPECT_TRUE(PathExists(earlier[1]));
-    for (size_t i = 2; i < earlier.size(); ++i) EXPECT_FALSE(PathExists(earlier[i])) << ui::WideToUtf8(earlier[i]);
-    for (const auto& f : others) EXPECT_EQ(ReadFileBytes(f), "чужой файл") << ui::WideToUtf8(f);
+    for (size_t i = 2; i < earlier.size(); ++i) EXPECT_FALSE(PathExists(earlier[i])) << base::WideToUtf8(earlier[i]);
+    for (const auto& f : others) EXPECT_EQ(ReadFileBytes(f), "чужой файл") << base::WideToUtf8(f);
     EXPECT_TRUE(PathExists(archive + L"\\" + DumpName(DaysAgo(30)))) << "a folder is no dump";
     const std::vector<std::wstring> log = Log();
     for (size_t i = 2; i < earlier.size(); ++i) EXPECT_TRUE(Has(log, L" Удалена старая выгрузка " + earlier[i]));
@@ -218,7 +218,7 @@ TEST_F(Backup, HangingClientIsEndedAfterTheTimeOutAndTheBaseUnlocked) {
     const StandinRecord record = Record();
     EXPECT_EQ(Kinds(record), (std::vector<std::wstring>{L"lock", L"unlock", L"unlock"})) << "the dump never ended";
     for (const StartedRun& s : record.started) {
-        ui::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, s.pid));
+        base::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, s.pid));
         EXPECT_TRUE(!process || ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0)
             << "pid " << s.pid << " lives";
     }
@@ -251,7 +251,7 @@ TEST_P(BackupRefuses, WithItsExitCodeAndLogLineAndRunsNothing) {
                                                                              : work / L"bdadmin81-backup.log";
     const std::vector<std::wstring> lines = Log(log);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_NE(lines[lines.size() - 2].find(r.says), std::wstring::npos) << ui::WideToUtf8(lines[lines.size() - 2]);
+    EXPECT_NE(lines[lines.size() - 2].find(r.says), std::wstring::npos) << base::WideToUtf8(lines[lines.size() - 2]);
     EXPECT_EQ(lines.back(), L" Резервное копирование не выполнено (код " + std::to_wstring(r.code) + L")");
 }
 
@@ -295,7 +295,7 @@ TEST_F(Backup, SetPasswordThenBackupRoundTrip) {
     EXPECT_EQ(program.WaitExit(), std::optional<DWORD>(0));
 
     const std::string ini = ReadFileBytes(settings);
-    EXPECT_EQ(ini.find(ui::WideToUtf8(kPassword)), std::string::npos) << "the password in the clear";
+    EXPECT_EQ(ini.find(base::WideToUtf8(kPassword)), std::string::npos) << "the password in the clear";
     EXPECT_NE(ini.find("\r\nPassword=dpapi:"), std::string::npos);
     EXPECT_EQ(ini.rfind("; настройки ночной выгрузки\r\n[Client]\r\n", 0), 0u) << "the rest of the file kept";
     EXPECT_EQ(Run(ini), std::optional<DWORD>(0));

@@ -2,8 +2,8 @@
 
 #include "ScreenWatch.h"
 #include "StandinBase.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -11,7 +11,7 @@ namespace {
 
 LaunchOptions StandinOptions(const std::wstring& clientExe, const std::wstring& recordFile) {
     LaunchOptions options;
-    options.ini = "[Client]\r\nClientExe=" + ui::WideToUtf8(clientExe) + "\r\n";
+    options.ini = "[Client]\r\nClientExe=" + base::WideToUtf8(clientExe) + "\r\n";
     options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
     return options;
 }
@@ -30,7 +30,7 @@ ClientRoad::~ClientRoad() {
             bool ended = false;
             for (const RecordedRun& f : record.finished) ended = ended || f.pid == s.pid;
             if (ended) continue;
-            ui::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, s.pid));
+            base::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, s.pid));
             if (!process) continue;
             ::TerminateProcess(process.get(), 99);
             ::WaitForSingleObject(process.get(), 5000);

@@ -3,8 +3,9 @@
 
 #include "ClientRoad.h"
 #include "Journal.h"
-#include "ui/Error.h"
-#include "ui/Text.h"
+#include "base/Error.h"
+#include "ui/Application.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -42,9 +43,9 @@ TEST_P(MissingClient, IsReportedAndNothingAfterItRuns) {
     ASSERT_EQ(journal.size(), 2u);
     EXPECT_EQ(journal[0], c.startLine);
     const std::wstring head = std::wstring(L" Не удалось запустить клиент 1С:Предприятия \"") + kMissingClient + L"\": ";
-    EXPECT_TRUE(journal[1] == head + ui::SystemErrorText(ERROR_PATH_NOT_FOUND) ||
-                journal[1] == head + ui::SystemErrorText(ERROR_FILE_NOT_FOUND))
-        << ui::WideToUtf8(journal[1]);
+    EXPECT_TRUE(journal[1] == head + base::SystemErrorText(ERROR_PATH_NOT_FOUND) ||
+                journal[1] == head + base::SystemErrorText(ERROR_FILE_NOT_FOUND))
+        << base::WideToUtf8(journal[1]);
     EXPECT_EQ(box, ui::ErrorBoxText(journal[1].substr(1)));
     EXPECT_EQ(ShownAlert(run.Pid()), c.alert);
     EXPECT_TRUE(Becomes(run, before));

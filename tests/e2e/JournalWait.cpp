@@ -1,7 +1,7 @@
 #include "JournalWait.h"
 
 #include "Journal.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -9,7 +9,7 @@ namespace {
 
 std::string Quoted(const std::vector<std::wstring>& messages) {
     std::string out;
-    for (const auto& m : messages) out += "\n  \"" + ui::WideToUtf8(m) + "\"";
+    for (const auto& m : messages) out += "\n  \"" + base::WideToUtf8(m) + "\"";
     return out.empty() ? " (none)" : out;
 }
 

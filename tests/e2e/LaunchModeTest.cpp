@@ -6,7 +6,7 @@
 #include "Availability.h"
 #include "BdAdminRun.h"
 #include "Infobase.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -44,7 +44,7 @@ TEST_P(LaunchMode, LaunchNamesTheModeOfTheComboBox) {
     const std::wstring line = std::wstring(L" Запуск БД в режиме ") + GetParam().mode;
     std::wstring journal;
     EXPECT_TRUE(WaitUntil([&] { return (journal = run.TextOf(ids::RzMemo1)).find(line) != std::wstring::npos; }))
-        << ui::WideToUtf8(journal);
+        << base::WideToUtf8(journal);
     EXPECT_EQ(journal.find(line) + line.size(), journal.find_last_not_of(L"\r\n") + 1) << "nothing after the mode";
     EXPECT_TRUE(run.WaitMainVisible(false)); // hidden while the client runs
 }

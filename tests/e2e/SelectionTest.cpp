@@ -8,14 +8,14 @@
 #include "Availability.h"
 #include "BdAdminRun.h"
 #include "Infobase.h"
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 using namespace e2e;
 
 namespace {
 
 std::wstring DesktopPath() {
-    ui::UniqueCoTaskString path;
+    base::UniqueCoTaskString path;
     HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, path.put());
     return SUCCEEDED(hr) && path ? std::wstring(path.get()) : std::wstring();
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BdAdminRun.h"
-#include "ui/Error.h"
-#include "ui/Text.h"
+#include "base/Error.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -29,8 +29,8 @@ TEST_P(BadSettings, AreReportedAtOnceAndTheDefaultsUsed) {
     HWND box = WaitDialog(program.Pid(), kMainTitle, 15000);
     EXPECT_LT(::GetTickCount64() - start, 15000u);
     const std::wstring text = MessageBoxText(box);
-    EXPECT_NE(text.find(GetParam().says), std::wstring::npos) << ui::WideToUtf8(text);
-    EXPECT_NE(text.find(L"Используются значения по умолчанию."), std::wstring::npos) << ui::WideToUtf8(text);
+    EXPECT_NE(text.find(GetParam().says), std::wstring::npos) << base::WideToUtf8(text);
+    EXPECT_NE(text.find(L"Используются значения по умолчанию."), std::wstring::npos) << base::WideToUtf8(text);
     EXPECT_LT(text.size(), 400u) << "the message quotes the whole fault";
     PressDialogButton(box, IDOK);
     WaitTopWindow(program.Pid(), AllOf({BdAdminRun::IsMainWindow(), IsShown()}), 15000, "main window");

@@ -9,7 +9,7 @@
 #include "BdAdminRun.h"
 #include "Driver.h"
 #include "standins/infobase/Infobase.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 // A session as the sessions file holds it: the connector's application name, local start time.
 struct FixedSession {
@@ -36,7 +36,7 @@ public:
     // Every later call of these members fails; an empty list lets them all work again.
     void FailMembers(std::initializer_list<const wchar_t*> members) const {
         std::string text;
-        for (const wchar_t* m : members) text += "Fail=" + ui::WideToUtf8(m) + "\r\n";
+        for (const wchar_t* m : members) text += "Fail=" + base::WideToUtf8(m) + "\r\n";
         e2e::WriteFileUtf8(standin::ControlsFile(folder_), text);
     }
 
@@ -58,7 +58,7 @@ private:
             wchar_t started[32];
             swprintf(started, 32, L"%04u-%02u-%02u %02u:%02u:%02u", s.started.wYear, s.started.wMonth, s.started.wDay,
                      s.started.wHour, s.started.wMinute, s.started.wSecond);
-            text += ui::WideToUtf8(std::to_wstring(++lastId_) + L"\t" + s.user + L"\t" + s.application + L"\t" +
+            text += base::WideToUtf8(std::to_wstring(++lastId_) + L"\t" + s.user + L"\t" + s.application + L"\t" +
                                    started + L"\t0\r\n");
         }
         e2e::WriteFileUtf8(standin::SessionsFile(folder_), text);

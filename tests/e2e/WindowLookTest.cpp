@@ -6,7 +6,7 @@
 #include "Journal.h"
 #include "JournalWait.h"
 #include "ScreenWatch.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
 using namespace e2e;
 

@@ -3,31 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "Paths.h"
+#include "RecordingReport.h"
 #include "ops/Dump.h"
 #include "ops/Launch.h"
 #include "ops/LockUnlock.h"
 
 namespace {
-
-using Events = std::vector<std::wstring>;
-
-class RecordingReport final : public ClientReport {
-public:
-    void Journal(const std::wstring& message) override { events.push_back(L"journal:" + message); }
-    void JournalLines(const std::vector<std::wstring>& messages) override {
-        events.push_back(L"lines:" + std::to_wstring(messages.size()));
-        lines = messages;
-    }
-    void Alert(const std::wstring& text) override { events.push_back(L"alert:" + text); }
-    void HideWindow() override { events.push_back(L"hide"); }
-    void ShowWindow() override { events.push_back(L"show"); }
-    void Pause(DWORD ms) override { events.push_back(L"pause:" + std::to_wstring(ms)); }
-    void LockChanged(const std::wstring& folder, bool locked) override {
-        events.push_back(std::wstring(locked ? L"locked:" : L"unlocked:") + folder);
-    }
-    Events events;
-    std::vector<std::wstring> lines;
-};
 
 class Operations : public ::testing::Test {
 protected:
@@ -45,24 +26,24 @@ protected:
 };
 
 TEST_F(Operations, LockAndUnlockReportEachStepAndTheMarkersWord) {
-    ASSERT_TRUE(LockBase(client, login, report));
+    ASSERT_TRUE(LockBase(client, login, report).Done());
     EXPECT_TRUE(Locked());
-    EXPECT_EQ(report.events, (Events{L"hide", L"alert:Выполняется блокировка БД",
-                                     L"journal: Начало выполнения блокировки БД...", L"pause:2000", L"show",
-                                     L"alert:Блокировка БД завершена", L"locked:" + base.Path(),
+    EXPECT_EQ(report.events, (Events{L"run starts", L"status:Выполняется блокировка БД",
+                                     L"journal: Начало выполнения блокировки БД...", L"pause:2000", L"run ends",
+                                     L"status:Блокировка БД завершена", L"locked:" + base.Path(),
                                      L"journal: Блокировка БД завершена"}));
     report.events.clear();
-    ASSERT_TRUE(UnlockBase(client, login, report));
+    ASSERT_TRUE(UnlockBase(client, login, report).Done());
     EXPECT_FALSE(Locked());
-    EXPECT_EQ(report.events, (Events{L"hide", L"alert:Выполняется разблокировка БД",
-                                     L"journal: Начало выполнения разблокировки БД...", L"pause:2000", L"show",
-                                     L"alert:Разблокировка БД завершена", L"unlocked:" + base.Path(),
+    EXPECT_EQ(report.events, (Events{L"run starts", L"status:Выполняется разблокировка БД",
+                                     L"journal: Начало выполнения разблокировки БД...", L"pause:2000", L"run ends",
+                                     L"status:Разблокировка БД завершена", L"unlocked:" + base.Path(),
                                      L"journal: Разблокировка БД завершена"}));
 }
 
 TEST_F(Operations, LockRefusedByTheClientSaysSoAndChangesNothing) {
     login.password = L"неверный";
-    EXPECT_FALSE(LockBase(client, login, report));
+    EXPECT_EQ(LockBase(client, login, report).failure, Failure::NotDone);
     EXPECT_FALSE(Locked());
     EXPECT_EQ(report.events.back(), L"journal: Блокировка БД не выполнена: файл 1Cv8.CDN не появился");
     EXPECT_EQ(std::count(report.events.begin(), report.events.end(), L"locked:" + base.Path()), 0);
@@ -70,7 +51,8 @@ TEST_F(Operations, LockRefusedByTheClientSaysSoAndChangesNothing) {
 
 TEST_F(Operations, DumpGivesItsFileAndTheClientsLogInOnePiece) {
     const DumpOutcome dump = DumpBase(client, login, archive.Path(), report);
-    EXPECT_TRUE(dump.made);
+    EXPECT_TRUE(dump.dump.Done());
+    EXPECT_TRUE(dump.log.Done());
     EXPECT_EQ(dump.file.rfind(archive.Path() + L"\\", 0), 0u);
     EXPECT_TRUE(e2e::PathExists(dump.file));
     EXPECT_EQ(report.lines, (std::vector<std::wstring>{L" Начало выгрузки информационной базы",
@@ -78,17 +60,14 @@ TEST_F(Operations, DumpGivesItsFileAndTheClientsLogInOnePiece) {
     EXPECT_EQ(report.events.back(), L"lines:2");
 }
 
-TEST_F(Operations, ClientThatCannotStartIsReportedThenRaised) {
+TEST_F(Operations, ClientThatCannotStartIsReportedThenHandedBack) {
     client.clientExe = base / L"нет\\1cv8.exe";
-    try {
-        LaunchBase(client, login, L"enterprise", report);
-        ADD_FAILURE() << "no error";
-    } catch (const ClientStartError& e) {
-        EXPECT_EQ(report.events.back(), L"journal: " + e.Message());
-        EXPECT_NE(e.Code(), 0u);
-    }
-    EXPECT_EQ(report.events.front(), L"hide");
-    EXPECT_NE(std::find(report.events.begin(), report.events.end(), L"show"), report.events.end());
+    const Outcome launched = LaunchBase(client, login, L"enterprise", report);
+    EXPECT_EQ(launched.failure, Failure::ClientNotStarted);
+    EXPECT_EQ(report.events.back(), L"journal: " + launched.reason);
+    EXPECT_NE(launched.code, 0u);
+    EXPECT_EQ(report.events.front(), L"run starts");
+    EXPECT_NE(std::find(report.events.begin(), report.events.end(), L"run ends"), report.events.end());
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 
 #include "Driver.h"
 #include "standins/infobase/Infobase.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -80,7 +80,7 @@ TEST(Release, FilePropertiesCarryTheBuildsVersion) {
         {L"InternalName", L"bdadmin81"},
     };
     for (const auto& s : strings)
-        EXPECT_EQ(ui::WideToUtf8(info.String(s.name)), ui::WideToUtf8(s.value)) << ui::WideToUtf8(s.name);
+        EXPECT_EQ(base::WideToUtf8(info.String(s.name)), base::WideToUtf8(s.value)) << base::WideToUtf8(s.name);
 }
 
 // The example's ClientExe line, commented out as shipped, made to name another client.
@@ -92,7 +92,7 @@ std::string WithClientExe(const std::string& ini, const std::wstring& client) {
         end = end == std::string::npos ? ini.size() : end + 1;
         std::string line = ini.substr(start, end - start);
         if (line.starts_with(";ClientExe=") || line.starts_with("ClientExe=")) {
-            line = "ClientExe=" + ui::WideToUtf8(client) + "\r\n";
+            line = "ClientExe=" + base::WideToUtf8(client) + "\r\n";
             ++found;
         }
         out += line;
@@ -109,7 +109,7 @@ public:
         std::wstring commandLine = L"\"" + kExe + L"\"";
         STARTUPINFOW si{};
         si.cb = sizeof(si);
-        ui::UniqueProcessInformation pi;
+        base::UniqueProcessInformation pi;
         if (!::CreateProcessW(kExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, kFolder.c_str(),
                               &si, pi.put()))
             throw DriverError(L"cannot start " + kExe + L", error " + std::to_wstring(::GetLastError()));
@@ -127,7 +127,7 @@ public:
     DWORD Pid() const { return pid_; }
 
 private:
-    ui::UniqueHandle process_;
+    base::UniqueHandle process_;
     DWORD pid_ = 0;
 };
 
@@ -142,7 +142,7 @@ TEST(Release, RunsFromTheUnpackedFolderWithTheExampleSettings) {
     InPlace program;
     // A settings error box would come before the main window, with the same title.
     const HWND main = WaitTopWindow(program.Pid(), AllOf({TitleIs(kMainTitle), IsShown()}), 15000, "main window");
-    ASSERT_NE(ClassName(main), L"#32770") << ui::WideToUtf8(MessageBoxText(main));
+    ASSERT_NE(ClassName(main), L"#32770") << base::WideToUtf8(MessageBoxText(main));
 
     // The base opened and started in the client the settings file names.
     Click(Control(main, ids::SelectPath));

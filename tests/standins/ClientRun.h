@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <string>
 
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 inline const wchar_t* ClientPath() { return STANDIN_CLIENT_PATH; }
 
@@ -20,7 +20,7 @@ struct StartOptions {
     int show = -1; // -1: no STARTF_USESHOWWINDOW
 };
 
-inline void StartClient(ui::UniqueProcessInformation& pi, const std::wstring& args, StartOptions o = {}) {
+inline void StartClient(base::UniqueProcessInformation& pi, const std::wstring& args, StartOptions o = {}) {
     std::wstring cmd = Q(ClientPath()) + L" " + args;
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -33,7 +33,7 @@ inline void StartClient(ui::UniqueProcessInformation& pi, const std::wstring& ar
 }
 
 // The exit code, or a failure (and the process ended) when it does not end in time.
-inline DWORD WaitClient(const ui::UniqueProcessInformation& pi, DWORD ms = 15000) {
+inline DWORD WaitClient(const base::UniqueProcessInformation& pi, DWORD ms = 15000) {
     if (::WaitForSingleObject(pi.get().hProcess, ms) != WAIT_OBJECT_0) {
         ::TerminateProcess(pi.get().hProcess, 99);
         ADD_FAILURE() << "client did not end";
@@ -45,7 +45,7 @@ inline DWORD WaitClient(const ui::UniqueProcessInformation& pi, DWORD ms = 15000
 }
 
 inline DWORD RunClient(const std::wstring& args, StartOptions o = {}) {
-    ui::UniqueProcessInformation pi;
+    base::UniqueProcessInformation pi;
     StartClient(pi, args, o);
     return pi.get().hProcess ? WaitClient(pi) : 99;
 }
@@ -66,7 +66,7 @@ inline BOOL CALLBACK FindClientWindow(HWND h, LPARAM p) {
 }
 
 // The client's launch window of that process, waited for while the process lives.
-inline HWND WaitClientWindow(const ui::UniqueProcessInformation& pi) {
+inline HWND WaitClientWindow(const base::UniqueProcessInformation& pi) {
     WindowSearch s{pi.get().dwProcessId, nullptr};
     for (int i = 0; i < 1000 && !s.found; ++i) {
         ::EnumWindows(FindClientWindow, reinterpret_cast<LPARAM>(&s));

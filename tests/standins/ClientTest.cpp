@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(Client, LockWritesMarkerAndClosesLaunchedSession) {
-    ui::UniqueProcessInformation launch;
+    base::UniqueProcessInformation launch;
     StartClient(launch, L"ENTERPRISE /F " + Q(base) + L" /N " + Q(L"администратор") + L" /P " + Q(L"Пароль 1"),
                 {.show = SW_SHOWMINNOACTIVE});
     HWND window = WaitClientWindow(launch);
@@ -67,7 +67,7 @@ TEST_F(Client, LockWritesMarkerAndClosesLaunchedSession) {
 
 TEST_F(Client, ConfigLaunchHoldsDesignerSessionUntilClosed) {
     standin::Save(base, {kBrief, L"1", kCode, {}}); // no users: any name gets in, the session has none
-    ui::UniqueProcessInformation launch;
+    base::UniqueProcessInformation launch;
     StartClient(launch, L"config /F " + Q(base) + L" /N " + Q(L"кто-то") + L" /P " + Q(L""));
     HWND window = WaitClientWindow(launch);
     ASSERT_NE(window, nullptr);
@@ -158,7 +158,7 @@ TEST_F(Client, RecordsEachRunAsOneBlock) {
     ::SetEnvironmentVariableW(L"BDADMIN_STANDIN_RECORD", record.c_str());
     Controls("DelayMs=150\r\n");
     // Two overlapping runs, as the unlock starts them: each block stays whole.
-    ui::UniqueProcessInformation first, second;
+    base::UniqueProcessInformation first, second;
     const std::wstring args = L"enterprise /UC" + Q(L"a b") + L" /F " + Q(base) + L" /P " + Q(L"50%\r\nx\t\"") + L" /N";
     StartClient(first, args, {.cwd = dir.Path().c_str(), .show = SW_SHOWNORMAL});
     StartClient(second, L"config");

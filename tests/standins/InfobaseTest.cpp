@@ -6,7 +6,7 @@
 #include "Paths.h"
 #include "standins/infobase/Infobase.h"
 #include "standins/infobase/TextFile.h"
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ TEST(InfobaseSessions, DropsSessionsOfEndedProcesses) {
     e2e::TempFolder dir{L"bdstandin"};
     // An ended process whose handle we still hold: its pid cannot be reused meanwhile.
     STARTUPINFOW si{sizeof si};
-    ui::UniqueProcessInformation pi;
+    base::UniqueProcessInformation pi;
     wchar_t cmd[] = L"cmd.exe /c exit 0";
     ASSERT_TRUE(::CreateProcessW(nullptr, cmd, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, pi.put()));
     ASSERT_EQ(::WaitForSingleObject(pi.get().hProcess, 10000), WAIT_OBJECT_0);

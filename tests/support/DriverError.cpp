@@ -1,9 +1,9 @@
 #include "DriverError.h"
 
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace e2e {
 
-DriverError::DriverError(const std::wstring& what) : std::runtime_error(ui::WideToUtf8(what)) {}
+DriverError::DriverError(const std::wstring& what) : std::runtime_error(base::WideToUtf8(what)) {}
 
 } // namespace e2e

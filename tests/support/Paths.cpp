@@ -6,13 +6,13 @@
 
 #include "DriverError.h"
 #include "Step.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 namespace e2e {
 
 std::wstring WindowsPathOfUnix(std::string_view unixPath) {
-    std::wstring path = L"Z:" + ui::Utf8ToWide(unixPath);
+    std::wstring path = L"Z:" + base::Utf8ToWide(unixPath);
     for (wchar_t& c : path) {
         if (c == L'/') c = L'\\';
     }
@@ -30,7 +30,7 @@ std::wstring FileNameOf(const std::wstring& path) {
 }
 
 void WriteFileUtf8(const std::wstring& path, std::string_view content) {
-    ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    base::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw DriverError(L"cannot create " + path);
     DWORD written = 0;
@@ -41,7 +41,7 @@ void WriteFileUtf8(const std::wstring& path, std::string_view content) {
 }
 
 std::string ReadFileBytes(const std::wstring& path) {
-    ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    base::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw DriverError(L"cannot open " + path);
     std::string bytes;
@@ -70,7 +70,7 @@ namespace {
 bool RemoveLongTree(const std::wstring& path) {
     WIN32_FIND_DATAW data;
     {
-        ui::UniqueFind find(::FindFirstFileW((path + L"\\*").c_str(), &data));
+        base::UniqueFind find(::FindFirstFileW((path + L"\\*").c_str(), &data));
         if (find) {
             do {
                 std::wstring name = data.cFileName;

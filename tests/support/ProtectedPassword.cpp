@@ -4,7 +4,7 @@
 #include <wincrypt.h>
 
 #include "DriverError.h"
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 std::string ProtectedPassword(const std::wstring& password) {
     DATA_BLOB in{static_cast<DWORD>(password.size() * sizeof(wchar_t)),
@@ -12,7 +12,7 @@ std::string ProtectedPassword(const std::wstring& password) {
     DATA_BLOB out{};
     if (!::CryptProtectData(&in, L"test", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         throw e2e::DriverError("CryptProtectData failed");
-    ui::UniqueLocal<BYTE> owned(out.pbData);
+    base::UniqueLocal<BYTE> owned(out.pbData);
     const DWORD flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
     DWORD chars = 0;
     ::CryptBinaryToStringA(out.pbData, out.cbData, flags, nullptr, &chars);

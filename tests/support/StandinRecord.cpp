@@ -4,8 +4,8 @@
 
 #include "DriverError.h"
 #include "Wait.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -26,7 +26,7 @@ std::wstring Unescaped(const std::wstring& v) {
 std::string ReadShared(const std::wstring& file) {
     std::string bytes;
     bool read = WaitUntil([&] {
-        ui::UniqueFile h(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        base::UniqueFile h(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
         char chunk[4096];
@@ -48,7 +48,7 @@ bool Take(const std::wstring& line, const wchar_t* key, std::wstring& value) {
 
 StandinRecord ReadStandinRecord(const std::wstring& file) {
     StandinRecord record;
-    const std::wstring text = ui::Utf8ToWide(ReadShared(file));
+    const std::wstring text = base::Utf8ToWide(ReadShared(file));
     std::optional<RecordedRun> run; // a block counts once its END is there
     for (size_t pos = 0; pos < text.size();) {
         size_t eol = text.find(L"\r\n", pos);

@@ -6,8 +6,9 @@ namespace e2e {
 
 namespace {
 
-std::mutex guard;
-std::wstring current;
+// Never destroyed: the watchdog's thread may read it while the program ends.
+std::mutex& guard = *new std::mutex;
+std::wstring& current = *new std::wstring;
 
 } // namespace
 

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "Step.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 #ifndef BD_TEST_TIMEOUT_S
-#error BD_TEST_TIMEOUT_S: the test's time, as CTest is given it
+#error BD_TEST_TIMEOUT_S, the time of each test as CTest is given it, is not defined
 #endif
 
 namespace {
@@ -23,53 +23,54 @@ namespace {
 // A few seconds before CTest's own time-out, so that the words get out.
 constexpr ULONGLONG kBudgetMs = (BD_TEST_TIMEOUT_S > 10 ? BD_TEST_TIMEOUT_S - 5 : BD_TEST_TIMEOUT_S) * 1000ULL;
 
+struct Running {
+    std::string name;
+    ULONGLONG since;
+};
+
+// Never destroyed: the watching thread outlives the program's static objects at its end.
+struct State {
+    std::mutex guard;
+    std::optional<Running> running;
+    bool watching = false;
+};
+State& state = *new State;
+
+[[noreturn]] void Expire(const std::string& name) {
+    const std::wstring step = e2e::CurrentStep();
+    std::fprintf(stderr, "\nTIMEOUT: %s ran past %llu s; last step: %s\n", name.c_str(), kBudgetMs / 1000,
+                 step.empty() ? "(none named)" : base::WideToUtf8(step).c_str());
+    std::fflush(stderr);
+    std::fflush(stdout);
+    ::TerminateProcess(::GetCurrentProcess(), 124);
+    for (;;) ::Sleep(INFINITE);
+}
+
+[[noreturn]] void Watch() {
+    for (;;) {
+        ::Sleep(500);
+        std::optional<std::string> late;
+        {
+            std::lock_guard lock(state.guard);
+            if (state.running && ::GetTickCount64() - state.running->since > kBudgetMs) late = state.running->name;
+        }
+        if (late) Expire(*late);
+    }
+}
+
 class Watchdog final : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo& test) override {
         e2e::Step(L"");
-        {
-            std::lock_guard lock(guard_);
-            running_ = Running{std::string(test.test_suite_name()) + "." + test.name(), ::GetTickCount64()};
-        }
-        // Never joined: it lives as long as the program.
-        if (!started_) std::thread([this] { Watch(); }).detach();
-        started_ = true;
+        std::lock_guard lock(state.guard);
+        state.running = Running{std::string(test.test_suite_name()) + "." + test.name(), ::GetTickCount64()};
+        if (!state.watching) std::thread(Watch).detach(); // never joined: it lives as long as the program
+        state.watching = true;
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
-        std::lock_guard lock(guard_);
-        running_.reset();
+        std::lock_guard lock(state.guard);
+        state.running.reset();
     }
-
-private:
-    struct Running {
-        std::string name;
-        ULONGLONG since;
-    };
-
-    [[noreturn]] void Expire(const std::string& name) {
-        const std::wstring step = e2e::CurrentStep();
-        std::fprintf(stderr, "\nTIMEOUT: %s ran past %llu s; last step: %s\n", name.c_str(), kBudgetMs / 1000,
-                     step.empty() ? "(none named)" : ui::WideToUtf8(step).c_str());
-        std::fflush(stderr);
-        std::fflush(stdout);
-        ::TerminateProcess(::GetCurrentProcess(), 124);
-        for (;;) ::Sleep(INFINITE);
-    }
-    [[noreturn]] void Watch() {
-        for (;;) {
-            ::Sleep(500);
-            std::optional<std::string> late;
-            {
-                std::lock_guard lock(guard_);
-                if (running_ && ::GetTickCount64() - running_->since > kBudgetMs) late = running_->name;
-            }
-            if (late) Expire(*late);
-        }
-    }
-
-    std::mutex guard_;
-    std::optional<Running> running_;
-    bool started_ = false;
 };
 
 const bool registered = [] {

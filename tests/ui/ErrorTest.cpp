@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/Error.h"
+#include "base/Error.h"
+#include "ui/Application.h"
 
 TEST(ErrorBox, AddsFullStopOnlyAfterCharactersAboveIt) {
     struct Case { const wchar_t* in; const wchar_t* out; } cases[] = {
@@ -21,7 +22,7 @@ TEST(InOutError, CarriesSystemCodeAndItsText) {
         {5, L"File access denied"}, {21, L"I/O error 21"}, {123, L"I/O error 123"},
     };
     for (const auto& c : cases) {
-        ui::InOutError e(c.code);
+        base::InOutError e(c.code);
         EXPECT_EQ(e.Code(), c.code);
         EXPECT_EQ(e.Message(), c.text);
     }

@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "ui/Com.h"
+#include "base/Com.h"
 #include "ui/Components.h"
 
 TEST(FolderDialog, PathsHaveNoTrailingSeparatorExceptDriveRoots) {
@@ -50,7 +50,7 @@ private:
     std::wstring typed_;
     int button_;
     bool found_ = false;
-    ui::UniqueHandle thread_;
+    base::UniqueHandle thread_;
 };
 
 std::wstring TempFolder(const wchar_t* name) {
@@ -64,9 +64,9 @@ std::wstring TempFolder(const wchar_t* name) {
 } // namespace
 
 TEST(FolderDialog, RemembersTheConfirmedFolderThroughCancels) {
-    ui::ComApartment com;
+    base::ComApartment com;
     ui::FolderDialog dialog;
-    ui::UniqueCoTaskString desktop;
+    base::UniqueCoTaskString desktop;
     ASSERT_HRESULT_SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, desktop.put()));
     EXPECT_EQ(dialog.Path(), ui::FolderDialog::NormalizePath(desktop.get()));
 

@@ -71,7 +71,7 @@ TEST(Menu, TrackRunsTheChosenItemAndWakesTheOwner) {
         {202, L"Развернуть", true, clicks.On(202), {}},
         {203, L"Выход", true, clicks.On(203), {}},
     });
-    ui::UniqueHandle user(::CreateThread(nullptr, 0, &PickLastItem, owner.get(), 0, nullptr));
+    base::UniqueHandle user(::CreateThread(nullptr, 0, &PickLastItem, owner.get(), 0, nullptr));
     tray.Track(owner.get(), POINT{100, 100});
     ::WaitForSingleObject(user.get(), 5000);
     EXPECT_EQ(clicks.ids, std::vector<int>{203});

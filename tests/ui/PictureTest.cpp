@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 
 #include "ui/Components.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST(Picture, RefusesCorruptDataWithAnException) {
         try {
             ui::Picture::FromJpeg(c.data.data(), c.data.size());
             ADD_FAILURE() << "accepted";
-        } catch (const ui::Exception& e) {
+        } catch (const base::Exception& e) {
             EXPECT_FALSE(e.Message().empty());
         }
     }
@@ -116,5 +116,5 @@ TEST(Picture, RefusesCorruptDataWithAnException) {
 }
 
 TEST(Picture, MissingResourceIsAnException) {
-    EXPECT_THROW(ui::Picture::FromJpegResource(4711), ui::Exception);
+    EXPECT_THROW(ui::Picture::FromJpegResource(4711), base::Exception);
 }

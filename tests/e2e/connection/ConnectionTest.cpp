@@ -9,7 +9,7 @@
 #include "BdAdminRun.h"
 #include "Journal.h"
 #include "StandinBase.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -40,13 +40,13 @@ struct Rows : std::vector<std::vector<std::wstring>> {
 };
 
 void PrintTo(const Messages& lines, std::ostream* out) {
-    for (const auto& line : lines) *out << "\n  \"" << ui::WideToUtf8(line) << "\"";
+    for (const auto& line : lines) *out << "\n  \"" << base::WideToUtf8(line) << "\"";
 }
 
 void PrintTo(const Rows& rows, std::ostream* out) {
     for (const auto& row : rows) {
         *out << "\n ";
-        for (const auto& cell : row) *out << " | " << ui::WideToUtf8(cell);
+        for (const auto& cell : row) *out << " | " << base::WideToUtf8(cell);
     }
 }
 
@@ -60,7 +60,7 @@ struct Info {
 };
 
 void PrintTo(const Info& i, std::ostream* out) {
-    *out << "{" << ui::WideToUtf8(i.configuration) << ", " << ui::WideToUtf8(i.version) << ", picture " << i.picture
+    *out << "{" << base::WideToUtf8(i.configuration) << ", " << base::WideToUtf8(i.version) << ", picture " << i.picture
          << "}";
 }
 
@@ -340,7 +340,7 @@ TEST_F(Lamp, ExitWhileConnectedReleasesTheConnectionFirst) {
     EXPECT_EQ(run.Program().WaitExit(), std::optional<DWORD>(0));
     // Read as it is: a reader through the stand-in would drop the session of a dead process.
     const std::string sessions = ReadFileBytes(standin::SessionsFile(base.Folder()));
-    EXPECT_EQ(sessions.find(ui::WideToUtf8(standin::kAppComConnection)), std::string::npos) << sessions;
+    EXPECT_EQ(sessions.find(base::WideToUtf8(standin::kAppComConnection)), std::string::npos) << sessions;
 }
 
 // Wine loads no connector DLL into a program of this file name while the object lives: the

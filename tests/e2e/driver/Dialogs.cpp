@@ -3,13 +3,13 @@
 #include "DriverError.h"
 #include "Input.h"
 #include "WindowQuery.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace e2e {
 
 HWND WaitDialog(DWORD pid, const std::wstring& caption, DWORD timeoutMs) {
     return WaitTopWindow(pid, AllOf({ClassIs(L"#32770"), TitleIs(caption), IsShown()}), timeoutMs,
-                         "dialog \"" + ui::WideToUtf8(caption) + "\"");
+                         "dialog \"" + base::WideToUtf8(caption) + "\"");
 }
 
 std::wstring MessageBoxText(HWND box) {

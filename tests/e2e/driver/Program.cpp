@@ -55,7 +55,7 @@ Program::Program(const std::wstring& exePath, const LaunchOptions& options) : fo
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = static_cast<WORD>(options.showWindow);
     }
-    ui::UniqueFile output;
+    base::UniqueFile output;
     if (!options.stdoutFile.empty()) {
         SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
         output.reset(::CreateFileW(options.stdoutFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -64,7 +64,7 @@ Program::Program(const std::wstring& exePath, const LaunchOptions& options) : fo
         si.dwFlags |= STARTF_USESTDHANDLES;
         si.hStdOutput = si.hStdError = output.get();
     }
-    ui::UniqueProcessInformation pi;
+    base::UniqueProcessInformation pi;
     if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE,
                           CREATE_UNICODE_ENVIRONMENT, environment.data(), folder_.Path().c_str(), &si, pi.put())) {
         throw DriverError(L"cannot start " + exe_ + L", error " + std::to_wstring(::GetLastError()));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Paths.h"
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 namespace e2e {
 
@@ -46,7 +46,7 @@ public:
 private:
     TempFolder folder_;
     std::wstring exe_;
-    ui::UniqueHandle process_;
+    base::UniqueHandle process_;
     DWORD pid_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <cstddef>
 
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 namespace e2e {
 
@@ -21,7 +21,7 @@ public:
     void Read(size_t offset, void* data, size_t size) const;
 
 private:
-    ui::UniqueHandle process_;
+    base::UniqueHandle process_;
     void* address_ = nullptr;
     size_t size_;
 };

@@ -4,7 +4,7 @@
 
 #include "DriverError.h"
 #include "Step.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 namespace e2e {
 namespace {
@@ -53,7 +53,7 @@ std::string DescribeTopWindows(DWORD pid) {
         // GetWindowText reads a caption without a message, so a busy window cannot stall it.
         wchar_t caption[256] = {};
         ::GetWindowTextW(hwnd, caption, 256);
-        list += "\n  " + ui::WideToUtf8(ClassName(hwnd)) + " \"" + ui::WideToUtf8(caption) + "\"" +
+        list += "\n  " + base::WideToUtf8(ClassName(hwnd)) + " \"" + base::WideToUtf8(caption) + "\"" +
                 (Visible(hwnd) ? " shown" : " hidden");
     }
     return list;
@@ -61,7 +61,7 @@ std::string DescribeTopWindows(DWORD pid) {
 
 HWND WaitTopWindow(DWORD pid, const WindowTest& test, DWORD timeoutMs, const std::string& what) {
     HWND found = nullptr;
-    ScopedStep step(L"waiting for " + ui::Utf8ToWide(what));
+    ScopedStep step(L"waiting for " + base::Utf8ToWide(what));
     WaitUntil([&] { return (found = FindTopWindow(pid, test)) != nullptr; }, timeoutMs);
     if (!found) {
         throw DriverError("no " + what + " within " + std::to_string(timeoutMs) + " ms; windows:" +

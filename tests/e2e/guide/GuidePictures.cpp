@@ -11,7 +11,7 @@
 #include "Journal.h"
 #include "ScreenWatch.h"
 #include "standins/infobase/Infobase.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -25,13 +25,13 @@ constexpr DWORD kRoundTimeoutMs = 20000;
 std::wstring Environment(const wchar_t* name) {
     wchar_t value[MAX_PATH] = L"";
     DWORD n = ::GetEnvironmentVariableW(name, value, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) throw DriverError(ui::WideToUtf8(name) + " is not set");
+    if (n == 0 || n >= MAX_PATH) throw DriverError(base::WideToUtf8(name) + " is not set");
     return value;
 }
 
 LaunchOptions StandinClient() {
     LaunchOptions options;
-    options.ini = "[Client]\r\nClientExe=" + ui::WideToUtf8(WindowsPathOfUnix(STANDIN_CLIENT_UNIX)) + "\r\n";
+    options.ini = "[Client]\r\nClientExe=" + base::WideToUtf8(WindowsPathOfUnix(STANDIN_CLIENT_UNIX)) + "\r\n";
     return options;
 }
 
@@ -53,8 +53,8 @@ void WaitLastMessage(const BdAdminRun& run, const std::wstring& message) {
             return seen == message;
         },
         kRoundTimeoutMs);
-    if (!came) throw DriverError("the journal ends with \"" + ui::WideToUtf8(seen) + "\", not \"" +
-                                 ui::WideToUtf8(message) + "\"");
+    if (!came) throw DriverError("the journal ends with \"" + base::WideToUtf8(seen) + "\", not \"" +
+                                 base::WideToUtf8(message) + "\"");
 }
 
 std::wstring AlertText(HWND alert) {

@@ -3,7 +3,7 @@
 
 #include "Driver.h"
 #include "ProbeIds.h"
-#include "ui/Text.h"
+#include "base/Text.h"
 
 using namespace e2e;
 
@@ -173,7 +173,7 @@ TEST_F(Probe, SavesAScreenshot) {
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     if (const char* keep = std::getenv("E2E_SCREENSHOT")) {
-        ::CopyFileW((folder / L"screen.bmp").c_str(), ui::Utf8ToWide(keep).c_str(), FALSE);
+        ::CopyFileW((folder / L"screen.bmp").c_str(), base::Utf8ToWide(keep).c_str(), FALSE);
     }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ProbeIds.h"
-#include "ui/Com.h"
-#include "ui/Handle.h"
-#include "ui/Text.h"
+#include "base/Com.h"
+#include "base/Handle.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void FillList(HWND list) {
 std::wstring g_rememberedPath;
 
 void PickFolder(HWND owner) {
-    ui::ComPtr<IFileOpenDialog> dialog;
+    base::ComPtr<IFileOpenDialog> dialog;
     if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.put())))) {
         Log(L"folder dialog failed");
         return;
@@ -73,7 +73,7 @@ void PickFolder(HWND owner) {
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_NOCHANGEDIR);
     dialog->SetTitle(L"Выбор папки");
     if (!g_rememberedPath.empty()) {
-        ui::ComPtr<IShellItem> remembered;
+        base::ComPtr<IShellItem> remembered;
         ::SHCreateItemFromParsingName(g_rememberedPath.c_str(), nullptr, IID_PPV_ARGS(remembered.put()));
         if (remembered) dialog->SetFolder(remembered.get());
     }
@@ -81,8 +81,8 @@ void PickFolder(HWND owner) {
         Log(L"folder cancelled");
         return;
     }
-    ui::ComPtr<IShellItem> item;
-    ui::UniqueCoTaskString path;
+    base::ComPtr<IShellItem> item;
+    base::UniqueCoTaskString path;
     if (SUCCEEDED(dialog->GetResult(item.put())) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.put()))) {
         Log(std::wstring(L"folder=") + path.get());
         g_rememberedPath = path.get();
@@ -168,19 +168,19 @@ std::wstring FirstIniLine() {
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring ini = path;
     ini = ini.substr(0, ini.find_last_of(L'\\') + 1) + L"bdadmin81.ini";
-    ui::UniqueFile file(::CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    base::UniqueFile file(::CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return L"none";
     char buffer[256] = {};
     DWORD read = 0;
     ::ReadFile(file.get(), buffer, sizeof(buffer) - 1, &read, nullptr);
     std::string line(buffer, read);
-    return ui::Utf8ToWide(line.substr(0, line.find_first_of("\r\n")));
+    return base::Utf8ToWide(line.substr(0, line.find_first_of("\r\n")));
 }
 
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    ui::ComApartment com;
+    base::ComApartment com;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
     g_trayMenu = ::CreatePopupMenu();

@@ -1,19 +1,18 @@
 #include "BackupJournal.h"
 
-#include "Pause.h"
 #include "client/DateTimeText.h"
-#include "ui/Error.h"
+#include "base/Error.h"
 
-bool BackupJournal::Open(std::initializer_list<std::wstring> paths) {
-    for (const std::wstring& path : paths) {
+std::optional<size_t> BackupJournal::Open(const std::vector<std::wstring>& paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
         try {
-            file_.emplace(path);
-            return true;
-        } catch (const ui::Exception& e) {
+            file_.emplace(paths[i]);
+            return i;
+        } catch (const base::Exception& e) {
             console_.Line(e.Message());
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 void BackupJournal::Journal(const std::wstring& message) {
@@ -23,5 +22,3 @@ void BackupJournal::Journal(const std::wstring& message) {
     if (file_) file_->Append(line);
     console_.Line(line);
 }
-
-void BackupJournal::Pause(DWORD ms) { ::Pause(ms); }

@@ -1,16 +1,17 @@
 #pragma once
-// Failures travel as exceptions; the window-procedure thunk shows them in the error box.
+// Failures travel as exceptions that keep the system's code until they become a message; the
+// window-procedure thunk of ui/ shows them in the error box.
 #include <windows.h>
 #include <exception>
 #include <string>
 
-namespace ui {
+namespace base {
 
 class Exception : public std::exception {
 public:
     explicit Exception(std::wstring message) : message_(std::move(message)) {}
     const std::wstring& Message() const noexcept { return message_; }
-    const char* what() const noexcept override { return "ui::Exception"; }
+    const char* what() const noexcept override { return "base::Exception"; }
 
 private:
     std::wstring message_;
@@ -26,9 +27,6 @@ public:
 private:
     DWORD code_;
 };
-
-// The error box's message: a full stop is added when the last character's code is above '.'.
-std::wstring ErrorBoxText(const std::wstring& message);
 
 // The system's own text for a code (a Win32 error, or an HRESULT; one of FACILITY_WIN32 also by
 // its bare code), trailing line breaks and blanks cut; empty when the system has none.
@@ -56,4 +54,4 @@ inline void ThrowIfFailed(HRESULT hr, const std::wstring& what) {
 // The message of whatever is being handled in a catch block.
 std::wstring CurrentExceptionMessage();
 
-} // namespace ui
+} // namespace base

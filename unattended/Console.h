@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 class Console {
 public:
@@ -15,5 +15,5 @@ public:
 private:
     HANDLE out_ = nullptr;
     bool isConsole_ = false; // a console takes UTF-16; a file or a pipe gets UTF-8
-    ui::UniqueFile own_;
+    base::UniqueFile own_;
 };

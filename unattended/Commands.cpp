@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "BackupCommand.h"
 #include "BackupJournal.h"
+#include "PasswordWindow.h"
 #include "client/Settings.h"
-#include "ui/Handle.h"
+#include "base/Handle.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ std::wstring FullPath(const std::wstring& path) {
 
 std::vector<std::wstring> ProgramArguments() {
     int count = 0;
-    ui::UniqueLocal<LPWSTR> argv(::CommandLineToArgvW(::GetCommandLineW(), &count));
+    base::UniqueLocal<LPWSTR> argv(::CommandLineToArgvW(::GetCommandLineW(), &count));
     std::vector<std::wstring> args;
     for (int i = 1; argv && i < count; ++i) args.emplace_back(argv.get()[i]);
     return args;

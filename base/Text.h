@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace base {
 
 std::wstring Utf8ToWide(std::string_view s);
 std::string WideToUtf8(std::wstring_view s);
@@ -14,4 +14,4 @@ std::wstring CodePageToWide(std::string_view s, UINT codePage);
 // The text between two quote characters, each quote inside it written twice: "a""b".
 std::wstring QuotedStr(std::wstring_view text, wchar_t quote = L'"');
 
-} // namespace ui
+} // namespace base

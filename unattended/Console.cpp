@@ -1,6 +1,6 @@
 #include "Console.h"
 
-#include "ui/Text.h"
+#include "base/Text.h"
 
 Console::Console() {
     HANDLE given = ::GetStdHandle(STD_OUTPUT_HANDLE);
@@ -26,7 +26,7 @@ void Console::Line(const std::wstring& text) {
         const std::wstring line = text + L"\r\n";
         ::WriteConsoleW(out_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     } else {
-        const std::string line = ui::WideToUtf8(text) + "\r\n";
+        const std::string line = base::WideToUtf8(text) + "\r\n";
         ::WriteFile(out_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     }
 }

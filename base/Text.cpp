@@ -1,6 +1,6 @@
 #include "Text.h"
 
-namespace ui {
+namespace base {
 
 std::wstring CodePageToWide(std::string_view s, UINT codePage) {
     if (s.empty()) return {};
@@ -30,4 +30,4 @@ std::wstring QuotedStr(std::wstring_view text, wchar_t quote) {
     return out + quote;
 }
 
-} // namespace ui
+} // namespace base

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-namespace ui {
+namespace base {
 
 template <class I>
 class ComPtr {
@@ -88,4 +88,4 @@ private:
     HRESULT hr_;
 };
 
-} // namespace ui
+} // namespace base

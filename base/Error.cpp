@@ -4,7 +4,7 @@
 
 #include <new>
 
-namespace ui {
+namespace base {
 
 std::wstring InOutError::TextFor(DWORD code) {
     switch (code) {
@@ -14,11 +14,6 @@ std::wstring InOutError::TextFor(DWORD code) {
     case 5: return L"File access denied";
     default: return L"I/O error " + std::to_wstring(code);
     }
-}
-
-std::wstring ErrorBoxText(const std::wstring& message) {
-    if (!message.empty() && message.back() > L'.') return message + L".";
-    return message;
 }
 
 namespace {
@@ -66,4 +61,4 @@ std::wstring CurrentExceptionMessage() {
     }
 }
 
-} // namespace ui
+} // namespace base

@@ -32,3 +32,6 @@ private:
     std::wstring file_;
     int result_ = 1;
 };
+
+// bdadmin81.exe /set-password [settings file]: the window, and its exit code.
+int RunSetPasswordCommand(const std::wstring& settingsFile);

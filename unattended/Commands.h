@@ -11,6 +11,3 @@
 std::vector<std::wstring> ProgramArguments();
 // The exit code of a command, or nothing when the arguments name none.
 std::optional<int> RunCommand(const std::vector<std::wstring>& args);
-
-int RunBackupCommand(const std::wstring& settingsFile);
-int RunSetPasswordCommand(const std::wstring& settingsFile);

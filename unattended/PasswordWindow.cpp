@@ -1,15 +1,11 @@
 #include "PasswordWindow.h"
 
-#include "Commands.h"
-#include "ControlIds.h"
-#include "Palette.h"
-#include "client/FileBytes.h"
-#include "client/Protect.h"
-#include "client/Settings.h"
-#include "client/SettingsEdit.h"
+#include "PasswordStore.h"
+#include "app/ControlIds.h"
+#include "app/Palette.h"
+#include "base/Error.h"
 #include "ui/Application.h"
 #include "ui/Components.h"
-#include "ui/Error.h"
 #include "ui/Modal.h"
 
 PasswordWindow::PasswordWindow(std::wstring settingsFile) : file_(std::move(settingsFile)) {
@@ -69,12 +65,8 @@ void PasswordWindow::SaveClick() {
         return;
     }
     try {
-        const std::string text = ReadFileBytes(file_, kMaxSettingsBytes).value_or(std::string());
-        ParseSettingsValues(text, file_); // a malformed file is mended first, not written over
-        const std::string written = WithBackupPassword(text, ProtectPassword(Password->Text()));
-        ParseSettingsValues(written, file_);
-        ReplaceFileText(file_, written);
-    } catch (const ui::Exception& e) {
+        SaveBackupPassword(file_, Password->Text());
+    } catch (const base::Exception& e) {
         ui::App().ShowError(e.Message());
         Close(2);
         return;

@@ -1,0 +1,35 @@
+#pragma once
+// The exit codes of an unattended run, each failure its own, so that the Task Scheduler's result
+// tells what went wrong; and how an operation's outcome becomes one.
+#include "Outcome.h"
+
+enum class BackupExit : int {
+    Done = 0,
+    CommandLine = 1,
+    Settings = 2,
+    NoPassword = 3,
+    ClearPassword = 4,
+    UnreadablePassword = 5,
+    NoInfobase = 6,
+    NoArchive = 7,
+    ClientNotStarted = 8,
+    ClientTimedOut = 9,
+    NotLocked = 10,
+    NotDumped = 11,
+    NotUnlocked = 12,
+    OldDumpsKept = 13,
+};
+
+// A client that could not start or did not end has its own code; any other failure is the
+// step's own (stepFailure).
+inline BackupExit ExitOf(const Outcome& outcome, BackupExit stepFailure) {
+    switch (outcome.failure) {
+    case Failure::None: return BackupExit::Done;
+    case Failure::ClientNotStarted: return BackupExit::ClientNotStarted;
+    case Failure::ClientTimedOut: return BackupExit::ClientTimedOut;
+    default: return stepFailure;
+    }
+}
+
+// The run's last journal line.
+std::wstring BackupEndLine(BackupExit exit);

@@ -1,0 +1,66 @@
+// The unattended modes without a window: which command lines they take, the codes they give, and
+// the password written into the settings file.
+#include <gtest/gtest.h>
+
+#include "Paths.h"
+#include "base/Error.h"
+#include "base/Text.h"
+#include "client/Protect.h"
+#include "client/Settings.h"
+#include "unattended/Commands.h"
+#include "unattended/PasswordStore.h"
+
+namespace {
+
+using Args = std::vector<std::wstring>;
+
+TEST(RunCommand, OnlyItsOwnSwitchesAreCommandsAndAWrongLineIsCodeOne) {
+    EXPECT_EQ(RunCommand({}), std::nullopt) << "no arguments: the window";
+    EXPECT_EQ(RunCommand({L"/verify"}), std::nullopt);
+    EXPECT_EQ(RunCommand({L"C:\\Базы\\1Cv8.1CD"}), std::nullopt);
+    EXPECT_EQ(RunCommand({L"/backup", L"a.ini", L"b.ini"}), 1);
+    EXPECT_EQ(RunCommand({L"-SET-PASSWORD", L"a.ini", L"b.ini"}), 1) << "either lead, any case";
+}
+
+TEST(RunCommand, BackupWithoutUsableSettingsIsCodeTwoWithItsLineBesideTheFile) {
+    e2e::TempFolder folder{L"bdunattended Настройки"};
+    struct Case { const char* name; const char* content; const wchar_t* says; } cases[] = {
+        {"missing", nullptr, L"не найден"},
+        {"no section", "[Client]\r\n", L"нет раздела [Backup]"},
+        {"bad line", "[Backup]\r\nэто не ключ\r\n", L"строка 2"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring file = folder / base::Utf8ToWide(c.name) + L".ini";
+        if (c.content) e2e::WriteFileUtf8(file, c.content);
+        const std::wstring log = folder / L"bdadmin81-backup.log";
+        ::DeleteFileW(log.c_str());
+        EXPECT_EQ(RunCommand({L"/backup", file}), 2) << c.name;
+        const std::wstring written = base::Utf8ToWide(e2e::ReadFileBytes(log));
+        EXPECT_NE(written.find(c.says), std::wstring::npos) << c.name << ": " << base::WideToUtf8(written);
+        EXPECT_NE(written.find(L"Резервное копирование не выполнено (код 2)"), std::wstring::npos) << c.name;
+    }
+}
+
+TEST(SaveBackupPassword, WritesItProtectedAndReadsBackForThisUser) {
+    e2e::TempFolder folder{L"bdunattended Пароль"};
+    const std::wstring file = folder / L"bdadmin81.ini";
+    e2e::WriteFileUtf8(file, "[Client]\r\nPermissionCode=код\r\n");
+    SaveBackupPassword(file, L"пароль \"1\"");
+    const std::string text = e2e::ReadFileBytes(file);
+    EXPECT_EQ(text.find("пароль"), std::string::npos) << "never in the clear";
+    const SettingsFileValues values = ParseSettingsValues(text, file);
+    ASSERT_TRUE(values.backup.password);
+    EXPECT_EQ(UnprotectPassword(values.backup.password->text), L"пароль \"1\"");
+    EXPECT_EQ(text.rfind("[Client]\r\nPermissionCode=код\r\n", 0), 0u) << "the rest of the file as it was";
+}
+
+TEST(SaveBackupPassword, MalformedFileIsRefusedAndLeftByteForByte) {
+    e2e::TempFolder folder{L"bdunattended Пароль"};
+    const std::wstring file = folder / L"bdadmin81.ini";
+    const std::string bad = "[Backup]\r\nInfobase=D:\\База\r\nInfobase=D:\\Другая\r\n";
+    e2e::WriteFileUtf8(file, bad);
+    EXPECT_THROW(SaveBackupPassword(file, L"секрет"), base::Exception);
+    EXPECT_EQ(e2e::ReadFileBytes(file), bad);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The journal of an unattended run: the window's time stamps and texts, appended to the run's log
+// file and printed to the console; and the run's side of the operations' report.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Console.h"
+#include "client/JournalFile.h"
+#include "ops/Report.h"
+
+class BackupJournal final : public ClientReport {
+public:
+    // Opens the first of the files that can be opened and gives its place in the list; nothing
+    // when none opens (the console alone then). A file that cannot be opened is named on the console.
+    std::optional<size_t> Open(const std::vector<std::wstring>& paths);
+
+    void Journal(const std::wstring& message) override;
+    // Nobody watches an unattended run: its state is in the journal lines, and no window steps
+    // aside for the client.
+    void Status(const std::wstring&) override {}
+    void ClientRunStarts() override {}
+    void ClientRunEnds() override {}
+    void Pause(DWORD ms) override { ::Sleep(ms); }
+    // The backup reads the lock from the marker itself; the log has the operation's own line.
+    void LockChanged(const std::wstring&, bool) override {}
+
+private:
+    Console console_;
+    std::optional<JournalFile> file_;
+};

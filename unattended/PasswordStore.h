@@ -1,0 +1,8 @@
+#pragma once
+// The password of /set-password into the settings file: the file read and checked, the password
+// protected for the current Windows user, the file written whole or not at all.
+#include <string>
+
+// Raises base::Exception naming the file, its line or the system's reason; a malformed file is
+// left as it is, to be mended first.
+void SaveBackupPassword(const std::wstring& settingsFile, const std::wstring& password);
