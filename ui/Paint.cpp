@@ -24,7 +24,8 @@ void FillGradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertic
     };
     TRIVERTEX v[2] = {vertex(r.left, r.top, from), vertex(r.right, r.bottom, to)};
     GRADIENT_RECT gr{0, 1};
-    ::GradientFill(dc, v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+    // gdi32's own export, which msimg32's GradientFill forwards to: one DLL less to map at start.
+    ::GdiGradientFill(dc, v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
 }
 
 void Frame3D(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
