@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "Step.h"
+#include "base/Handle.h"
 #include "base/Text.h"
 
 #ifndef BD_TEST_TIMEOUT_S
@@ -28,49 +27,59 @@ struct Running {
     ULONGLONG since;
 };
 
-// Never destroyed: the watching thread outlives the program's static objects at its end.
-struct State {
-    std::mutex guard;
-    std::optional<Running> running;
-    bool watching = false;
-};
-State& state = *new State;
-
-[[noreturn]] void Expire(const std::string& name) {
-    const std::wstring step = e2e::CurrentStep();
-    std::fprintf(stderr, "\nTIMEOUT: %s ran past %llu s; last step: %s\n", name.c_str(), kBudgetMs / 1000,
-                 step.empty() ? "(none named)" : base::WideToUtf8(step).c_str());
-    std::fflush(stderr);
-    std::fflush(stdout);
-    ::TerminateProcess(::GetCurrentProcess(), 124);
-    for (;;) ::Sleep(INFINITE);
-}
-
-[[noreturn]] void Watch() {
-    for (;;) {
-        ::Sleep(500);
-        std::optional<std::string> late;
-        {
-            std::lock_guard lock(state.guard);
-            if (state.running && ::GetTickCount64() - state.running->since > kBudgetMs) late = state.running->name;
-        }
-        if (late) Expire(*late);
-    }
-}
-
+// The watching thread is ended and waited for when the tests end, so no thread of ours is
+// left running while the program's static objects go (a detached one crashed there at times).
 class Watchdog final : public ::testing::EmptyTestEventListener {
 public:
+    void OnTestProgramStart(const ::testing::UnitTest&) override {
+        stop_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        thread_.reset(::CreateThread(nullptr, 0, &Watchdog::Watch, this, 0, nullptr));
+    }
     void OnTestStart(const ::testing::TestInfo& test) override {
         e2e::Step(L"");
-        std::lock_guard lock(state.guard);
-        state.running = Running{std::string(test.test_suite_name()) + "." + test.name(), ::GetTickCount64()};
-        if (!state.watching) std::thread(Watch).detach(); // never joined: it lives as long as the program
-        state.watching = true;
+        ::AcquireSRWLockExclusive(&guard_);
+        running_ = Running{std::string(test.test_suite_name()) + "." + test.name(), ::GetTickCount64()};
+        ::ReleaseSRWLockExclusive(&guard_);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
-        std::lock_guard lock(state.guard);
-        state.running.reset();
+        ::AcquireSRWLockExclusive(&guard_);
+        running_.reset();
+        ::ReleaseSRWLockExclusive(&guard_);
     }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override {
+        if (!thread_) return;
+        ::SetEvent(stop_.get());
+        ::WaitForSingleObject(thread_.get(), INFINITE);
+        thread_.reset();
+    }
+
+private:
+    static DWORD WINAPI Watch(void* self) {
+        auto& dog = *static_cast<Watchdog*>(self);
+        while (::WaitForSingleObject(dog.stop_.get(), 500) == WAIT_TIMEOUT) {
+            std::optional<std::string> late;
+            ::AcquireSRWLockShared(&dog.guard_);
+            if (dog.running_ && ::GetTickCount64() - dog.running_->since > kBudgetMs) late = dog.running_->name;
+            ::ReleaseSRWLockShared(&dog.guard_);
+            if (late) Expire(*late);
+        }
+        return 0;
+    }
+
+    [[noreturn]] static void Expire(const std::string& name) {
+        const std::wstring step = e2e::CurrentStep();
+        std::fprintf(stderr, "\nTIMEOUT: %s ran past %llu s; last step: %s\n", name.c_str(), kBudgetMs / 1000,
+                     step.empty() ? "(none named)" : base::WideToUtf8(step).c_str());
+        std::fflush(stderr);
+        std::fflush(stdout);
+        ::TerminateProcess(::GetCurrentProcess(), 124);
+        for (;;) ::Sleep(INFINITE);
+    }
+
+    SRWLOCK guard_ = SRWLOCK_INIT;
+    std::optional<Running> running_;
+    base::UniqueHandle stop_;
+    base::UniqueHandle thread_;
 };
 
 const bool registered = [] {
