@@ -215,6 +215,8 @@ public:
     std::optional<LRESULT> Reflect(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void FitTo(const std::wstring& caption);
+
     SolidBackground background_;
 };
 

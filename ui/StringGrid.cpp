@@ -42,6 +42,16 @@ StringGrid::StringGrid(Container& parent, const Options& o)
                  L"", o.bounds, parent.Handle(), o.id);
     HWND h = Handle();
     auto& app = App();
+    // Columns first: inserted after the font and the row height, each one lays the whole view out
+    // again (20 ms for three under Wine).
+    for (int c = 0; c < cols_; ++c) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        col.cx = app.Scale(o.colWidth);
+        col.pszText = const_cast<wchar_t*>(L"");
+        col.iSubItem = c;
+        ::SendMessageW(h, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+    }
     // No LVS_EX_GRIDLINES: it rules the whole client area, rows or not; PaintRow draws each row's own.
     ListView_SetExtendedListViewStyle(h, LVS_EX_FULLROWSELECT);
     ListView_SetBkColor(h, cellColor_);
@@ -54,14 +64,6 @@ StringGrid::StringGrid(Container& parent, const Options& o)
                              static_cast<DWORD_PTR>(app.Scale(o.rowHeight))))
         base::ThrowLastError(L"Не удалось подключиться к заголовку таблицы");
     ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(app.Font()), FALSE); // lays the header out again
-    for (int c = 0; c < cols_; ++c) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        col.cx = app.Scale(o.colWidth);
-        col.pszText = const_cast<wchar_t*>(L"");
-        col.iSubItem = c;
-        ::SendMessageW(h, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-    }
     ListView_SetItemCountEx(h, rows_ - 1, LVSICF_NOINVALIDATEALL);
 }
 
