@@ -66,5 +66,8 @@ void WindowReport::SessionRead(int index, SessionField field, const std::wstring
 }
 
 void WindowReport::Conclude(const Outcome& outcome) {
-    if (outcome.failure != Failure::None && outcome.failure != Failure::NotDone) throw base::Exception(outcome.reason);
+    // These the alert and the journal have told; the rest need the error box.
+    const bool told = outcome.failure == Failure::None || outcome.failure == Failure::NotDone ||
+                      outcome.failure == Failure::ClientFailed;
+    if (!told) throw base::Exception(outcome.reason);
 }

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/Error.h"
+#include "base/Handle.h"
 
 namespace {
 
@@ -10,6 +11,20 @@ namespace {
 std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
     if (!folder.empty() && folder.back() == L'\\') return folder + name;
     return folder + L'\\' + name;
+}
+
+constexpr wchar_t kWorkingMark[] = L" (выгружается).dt";
+
+std::wstring StemOf(const std::wstring& dumpFile) {
+    std::wstring stem = dumpFile;
+    if (stem.size() >= 3 && stem.compare(stem.size() - 3, 3, L".dt") == 0) stem.resize(stem.size() - 3);
+    return stem;
+}
+
+std::wstring TimeSuffix(const SYSTEMTIME& t) {
+    wchar_t time[48];
+    std::swprintf(time, std::size(time), L" %02u-%02u-%02u", t.wHour, t.wMinute, t.wSecond);
+    return time;
 }
 
 SYSTEMTIME LocalWriteTime(const FILETIME& written) {
@@ -35,13 +50,47 @@ std::wstring DumpFileName(const std::wstring& arhFolder, const std::wstring& dat
 std::wstring LogFileName(const std::wstring& arhFolder) { return InFolder(arhFolder, L"log.txt"); }
 
 std::wstring AsideName(const std::wstring& dumpFile, const SYSTEMTIME& written, int attempt) {
-    std::wstring stem = dumpFile;
-    if (stem.size() >= 3 && stem.compare(stem.size() - 3, 3, L".dt") == 0) stem.resize(stem.size() - 3);
-    wchar_t time[48];
-    std::swprintf(time, std::size(time), L" %02u-%02u-%02u", written.wHour, written.wMinute, written.wSecond);
-    stem += time;
+    std::wstring stem = StemOf(dumpFile) + TimeSuffix(written);
     if (attempt > 1) stem += L" (" + std::to_wstring(attempt) + L")";
     return stem + L".dt";
+}
+
+std::wstring WorkingDumpName(const std::wstring& dumpFile) { return StemOf(dumpFile) + kWorkingMark; }
+
+std::wstring MoveUnfinishedDump(const std::wstring& file) {
+    std::wstring dumpFile = file;
+    const std::wstring_view mark = kWorkingMark;
+    if (dumpFile.size() > mark.size() && dumpFile.compare(dumpFile.size() - mark.size(), mark.size(), mark) == 0)
+        dumpFile = dumpFile.substr(0, dumpFile.size() - mark.size()) + L".dt";
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    SYSTEMTIME written{};
+    if (::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) written = LocalWriteTime(data.ftLastWriteTime);
+    else ::GetLocalTime(&written);
+    const std::wstring stem = StemOf(dumpFile) + TimeSuffix(written) + L" (не завершена";
+    for (int attempt = 1;; ++attempt) {
+        const std::wstring name = stem + (attempt > 1 ? L", " + std::to_wstring(attempt) : L"") + L").dt";
+        if (::MoveFileExW(file.c_str(), name.c_str(), 0)) return name;
+        const DWORD code = ::GetLastError();
+        if ((code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) || attempt >= 1000)
+            throw base::Exception(L"Не удалось переименовать незавершённую выгрузку " + file + L": " +
+                                  base::SystemErrorText(code));
+    }
+}
+
+std::vector<std::wstring> WorkingDumpsIn(const std::wstring& arhFolder) {
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW data;
+    base::UniqueFind search(::FindFirstFileW(InFolder(arhFolder, L"*").c_str(), &data));
+    if (!search) return found;
+    const std::wstring_view mark = kWorkingMark;
+    do {
+        const std::wstring_view name = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name.size() <= mark.size()) continue;
+        if (::CompareStringOrdinal(name.data() + name.size() - mark.size(), static_cast<int>(mark.size()),
+                                   mark.data(), static_cast<int>(mark.size()), TRUE) == CSTR_EQUAL)
+            found.push_back(InFolder(arhFolder, data.cFileName));
+    } while (::FindNextFileW(search.get(), &data));
+    return found;
 }
 
 std::optional<std::wstring> MoveDumpAside(const std::wstring& dumpFile) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // folder\<date text>.dt; characters a file name cannot hold (\ / : * ? " < > |) become "-".
 std::wstring DumpFileName(const std::wstring& arhFolder, const std::wstring& dateText);
@@ -19,3 +20,14 @@ std::wstring AsideName(const std::wstring& dumpFile, const SYSTEMTIME& written, 
 // destroy it; returns its new path, or nothing when there was no file. Raises base::Exception with the
 // system's reason when it cannot be moved.
 std::optional<std::wstring> MoveDumpAside(const std::wstring& dumpFile);
+
+// The name a dump has while the client writes it in an unattended run: "<date> (выгружается).dt",
+// which no rule of keeping or moving aside takes for a dump.
+std::wstring WorkingDumpName(const std::wstring& dumpFile);
+// Moves a dump that failed, was cut short or was left by an interrupted run (under the dump's
+// name or the working one) out of the way under a name that says so,
+// "<date> HH-MM-SS (не завершена).dt" after its write time, then "(не завершена, 2)"...; returns
+// the new path. Raises base::Exception with the system's reason.
+std::wstring MoveUnfinishedDump(const std::wstring& file);
+// The working-name files in the archive folder.
+std::vector<std::wstring> WorkingDumpsIn(const std::wstring& arhFolder);

@@ -51,11 +51,24 @@ std::wstring FolderPartOf(const std::wstring& path) {
     return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
 }
 
+namespace {
+
+DWORD ExitCodeOf(HANDLE process) {
+    DWORD code = 0;
+    if (::GetExitCodeProcess(process, &code)) return code;
+    // A code that cannot be read is no verdict of the program's: taken as a failure.
+    const DWORD error = ::GetLastError();
+    return error ? error : ERROR_GEN_FAILURE;
+}
+
+} // namespace
+
 bool ExecAndWait(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
-                 DWORD* startError) {
+                 DWORD* startError, DWORD* exitCode) {
     base::UniqueProcessInformation process;
     if (!Start(path, params, show, workDir, process, startError)) return false;
     ::WaitForSingleObject(process.get().hProcess, INFINITE);
+    if (exitCode) *exitCode = ExitCodeOf(process.get().hProcess);
     return true;
 }
 
@@ -95,9 +108,13 @@ bool TimedRun::WaitOrEnd() {
     return false;
 }
 
+DWORD TimedRun::ExitCode() const { return ExitCodeOf(process_.get().hProcess); }
+
 RunEnd ExecAndWaitFor(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
-                      DWORD timeoutMs, DWORD* startError) {
+                      DWORD timeoutMs, DWORD* startError, DWORD* exitCode) {
     std::optional<TimedRun> run = TimedRun::Start(path, params, show, workDir, timeoutMs, startError);
     if (!run) return RunEnd::NotStarted;
-    return run->WaitOrEnd() ? RunEnd::Ended : RunEnd::TimedOut;
+    if (!run->WaitOrEnd()) return RunEnd::TimedOut;
+    if (exitCode) *exitCode = run->ExitCode();
+    return RunEnd::Ended;
 }

@@ -21,9 +21,10 @@ std::wstring StartErrorText(DWORD code);
 
 // Starts the program (show value for its first window, a new console, the working folder or
 // else the program's own folder) and returns only after it has ended. False, at once, when it
-// could not be started; startError then receives the system's code (0 after a start).
+// could not be started; startError then receives the system's code (0 after a start), exitCode
+// the program's own exit code after its end.
 bool ExecAndWait(const std::wstring& path, const std::wstring& params, WORD show,
-                 const std::wstring* workDir = nullptr, DWORD* startError = nullptr);
+                 const std::wstring* workDir = nullptr, DWORD* startError = nullptr, DWORD* exitCode = nullptr);
 // The same start, without waiting.
 void ExecNoWait(const std::wstring& path, const std::wstring& params, WORD show,
                 const std::wstring* workDir = nullptr, DWORD* startError = nullptr);
@@ -44,6 +45,8 @@ public:
     // Waits until the run ends or its time is out, then ends what is left of it; false when it
     // had to be ended.
     bool WaitOrEnd();
+    // The program's exit code, once WaitOrEnd has seen it end by itself.
+    DWORD ExitCode() const;
 
 private:
     TimedRun() = default;
@@ -55,6 +58,6 @@ private:
 };
 
 enum class RunEnd { Ended, NotStarted, TimedOut };
-// ExecAndWait bounded by a time-out.
+// ExecAndWait bounded by a time-out; exitCode receives the program's exit code when it Ended.
 RunEnd ExecAndWaitFor(const std::wstring& path, const std::wstring& params, WORD show, const std::wstring* workDir,
-                      DWORD timeoutMs, DWORD* startError = nullptr);
+                      DWORD timeoutMs, DWORD* startError = nullptr, DWORD* exitCode = nullptr);

@@ -1,9 +1,15 @@
 #include "Backup.h"
 
+#include <variant>
+#include <vector>
+
 #include "Dump.h"
 #include "LockUnlock.h"
+#include "client/BaseGuard.h"
+#include "client/ClientPath.h"
 #include "client/DumpFiles.h"
 #include "client/FileExistsIn.h"
+#include "client/LockRecord.h"
 
 namespace {
 
@@ -14,6 +20,32 @@ bool Present(const std::wstring& folder, const wchar_t* name) {
         return false;
     }
 }
+
+// Every failure of the run is kept: the exit code is the first one's, except that a base this
+// run leaves locked always gives NotUnlocked, since users stay out until someone acts.
+class Failures {
+public:
+    void Add(BackupExit e) {
+        if (e != BackupExit::Done) all_.push_back(e);
+    }
+    bool Any() const { return !all_.empty(); }
+    BackupExit Exit(bool leftLocked) const {
+        if (leftLocked) return BackupExit::NotUnlocked;
+        return all_.empty() ? BackupExit::Done : all_.front();
+    }
+    // More than one: the journal names each, so the one the exit code tells hides none.
+    void Tell(ClientReport& report) const {
+        if (all_.size() < 2) return;
+        std::wstring line = L" Неудачи этого запуска:";
+        for (size_t i = 0; i < all_.size(); ++i)
+            line += (i ? L"; " : L" ") + BackupFailureText(all_[i]) + L" (код " +
+                    std::to_wstring(static_cast<int>(all_[i])) + L")";
+        report.Journal(line);
+    }
+
+private:
+    std::vector<BackupExit> all_;
+};
 
 // A step that fails does not end the run: the unlock must still come. An error the operation
 // could not report itself (a base folder gone meanwhile, for one) goes into the journal here.
@@ -37,9 +69,32 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, const std::wstring& current, C
     return exit;
 }
 
-} // namespace
+// Dumps an interrupted run was writing keep their bytes under a name that says what they are.
+void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& report) {
+    for (const std::wstring& file : WorkingDumpsIn(archiveFolder)) {
+        try {
+            report.Journal(L" Выгрузка прерванного запуска " + file + L" сохранена как " + MoveUnfinishedDump(file));
+        } catch (const base::Exception& e) {
+            report.Journal(L" " + e.Message());
+        }
+    }
+}
 
-namespace {
+// What the run found of the lock before it began, and whose it is.
+enum class LockAtStart { None, Ours, Others };
+
+LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
+    const std::optional<std::wstring> record = ReadLockRecord(folder);
+    const bool marker = Present(folder, L"1Cv8.CDN");
+    if (record && marker) {
+        report.Journal(L" Блокировку базы оставил прерванный запуск резервного копирования: " + *record +
+                       L". Этот запуск снимет её после выгрузки");
+        return LockAtStart::Ours;
+    }
+    // A record whose lock is gone is only a leftover.
+    if (record) RemoveLockRecord(folder);
+    return marker ? LockAtStart::Others : LockAtStart::None;
+}
 
 BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report) {
     const std::wstring& folder = plan.login.folder;
@@ -47,31 +102,68 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         report.Journal(L" Информационная база не найдена: в папке " + folder + L" нет файла 1Cv8.1CD");
         return BackupExit::NoInfobase;
     }
+    std::variant<BaseGuard, BaseGuard::Busy> guard = [&]() -> std::variant<BaseGuard, BaseGuard::Busy> {
+        try {
+            return BaseGuard::Take(folder, L"Резервное копирование bdadmin81 /backup");
+        } catch (const base::Exception& e) {
+            return BaseGuard::Busy{e.Message()};
+        }
+    }();
+    if (const auto* busy = std::get_if<BaseGuard::Busy>(&guard)) {
+        report.Journal(L" База " + folder + L" занята, этот запуск ничего не делает. Её держит: " + busy->holder);
+        return BackupExit::BaseBusy;
+    }
+    RenameInterruptedDumps(plan.archiveFolder, report);
 
-    BackupExit exit = BackupExit::Done;
-    const auto fail = [&](BackupExit e) {
-        if (exit == BackupExit::Done) exit = e;
-    };
-    // Unlocked at the end whenever this run set the lock, whatever happened between.
-    bool lockedHere = false;
-    if (plan.lock && Present(folder, L"1Cv8.CDN")) {
-        report.Journal(L" База уже заблокирована: этот запуск её не блокирует и не разблокирует");
-    } else if (plan.lock) {
-        fail(ExitOfStep(LockBase(client, plan.login, report), BackupExit::NotLocked, report));
-        lockedHere = Present(folder, L"1Cv8.CDN");
+    Failures failures;
+    // Unlocked at the end whenever the lock is ours: set by this run, or left by an interrupted one.
+    bool ours = false, others = false;
+    try {
+        const LockAtStart found = FindLock(folder, report);
+        ours = found == LockAtStart::Ours;
+        others = found == LockAtStart::Others && plan.lock;
+        if (ours) {
+            WriteLockRecord(folder, GuardLine(L"запуск резервного копирования"));
+        } else if (others) {
+            report.Journal(L" База уже заблокирована: этот запуск её не блокирует и не разблокирует");
+        } else if (plan.lock) {
+            // Recorded before it is asked for: a run cut short inside the lock leaves its trace.
+            WriteLockRecord(folder, GuardLine(L"запуск резервного копирования"));
+            failures.Add(ExitOfStep(LockBase(client, plan.login, report), BackupExit::NotLocked, report));
+            ours = Present(folder, L"1Cv8.CDN");
+            if (!ours) RemoveLockRecord(folder);
+        }
+    } catch (const base::Exception& e) {
+        report.Journal(L" " + e.Message());
+        failures.Add(BackupExit::NotLocked);
+        ours = Present(folder, L"1Cv8.CDN") && ReadLockRecord(folder).has_value();
     }
 
     DumpOutcome dump{.dump = {Failure::NotDone}};
-    if (exit == BackupExit::Done) {
-        dump = DumpBase(client, plan.login, plan.archiveFolder, report);
-        fail(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
+    if (!failures.Any()) {
+        dump = DumpBase(client, plan.login, plan.archiveFolder, report, DumpNaming::Working);
+        failures.Add(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
         if (!dump.log.Done()) report.Journal(L" Журнал выгрузки не прочитан: " + dump.log.reason);
     }
 
-    if (lockedHere) fail(ExitOfStep(UnlockBase(client, plan.login, report), BackupExit::NotUnlocked, report));
+    bool leftLocked = false;
+    if (ours) {
+        failures.Add(ExitOfStep(UnlockBase(client, plan.login, report), BackupExit::NotUnlocked, report));
+        leftLocked = Present(folder, L"1Cv8.CDN");
+        // The record stays with a lock that stays: the next run knows the lock for ours.
+        if (!leftLocked) {
+            try {
+                RemoveLockRecord(folder);
+            } catch (const base::Exception& e) {
+                report.Journal(L" " + e.Message());
+            }
+        }
+    }
     // Nothing is removed after a failure: the dumps are what is left to go back to.
-    if (exit == BackupExit::Done && dump.dump.Done() && plan.keep > 0) fail(RemoveOldDumps(plan, dump.file, report));
-    return exit;
+    if (!failures.Any() && dump.dump.Done() && plan.keep > 0) failures.Add(RemoveOldDumps(plan, dump.file, report));
+    if (others) failures.Add(BackupExit::LockedByOthers);
+    failures.Tell(report);
+    return failures.Exit(leftLocked);
 }
 
 } // namespace
@@ -85,5 +177,20 @@ BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientRe
 
 std::wstring BackupEndLine(BackupExit exit) {
     if (exit == BackupExit::Done) return L" Резервное копирование завершено";
+    if (exit == BackupExit::LockedByOthers)
+        return L" Резервное копирование завершено, но база осталась заблокированной не этим запуском (код 15)";
     return L" Резервное копирование не выполнено (код " + std::to_wstring(static_cast<int>(exit)) + L")";
+}
+
+std::wstring BackupFailureText(BackupExit exit) {
+    switch (exit) {
+    case BackupExit::ClientNotStarted: return L"клиент 1С:Предприятия не запустился";
+    case BackupExit::ClientTimedOut: return L"запуск клиента 1С:Предприятия не завершился вовремя";
+    case BackupExit::NotLocked: return L"блокировка не установлена";
+    case BackupExit::NotDumped: return L"выгрузка не выполнена";
+    case BackupExit::NotUnlocked: return L"разблокировка не выполнена";
+    case BackupExit::OldDumpsKept: return L"старые выгрузки не удалены";
+    case BackupExit::LockedByOthers: return L"база заблокирована не этим запуском и осталась заблокированной";
+    default: return L"неудача";
+    }
 }

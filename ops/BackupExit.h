@@ -18,6 +18,10 @@ enum class BackupExit : int {
     NotDumped = 11,
     NotUnlocked = 12,
     OldDumpsKept = 13,
+    // Done, but the base was found locked by someone else and that lock stays: users are out.
+    LockedByOthers = 15,
+    // Another operation of ours holds the base; this run did nothing.
+    BaseBusy = 16,
 };
 
 // A client that could not start or did not end has its own code; any other failure is the
@@ -33,3 +37,5 @@ inline BackupExit ExitOf(const Outcome& outcome, BackupExit stepFailure) {
 
 // The run's last journal line.
 std::wstring BackupEndLine(BackupExit exit);
+// A failure in a few words, for the line that lists every failure of a run.
+std::wstring BackupFailureText(BackupExit exit);

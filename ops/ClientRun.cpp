@@ -24,14 +24,15 @@ void ReportFailure(ClientReport& report, const std::wstring& reason, const std::
 
 } // namespace
 
-void RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
-                      ClientReport& report, const std::wstring& failureStatus) {
-    DWORD error = 0;
+DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
+                       ClientReport& report, const std::wstring& failureStatus) {
+    DWORD error = 0, exitCode = 0;
     if (client.timeoutMs == INFINITE) {
-        if (ExecAndWait(client.clientExe, params, SW_SHOWNORMAL, &folder, &error)) return;
+        if (ExecAndWait(client.clientExe, params, SW_SHOWNORMAL, &folder, &error, &exitCode)) return exitCode;
     } else {
-        const RunEnd end = ExecAndWaitFor(client.clientExe, params, SW_SHOWNORMAL, &folder, client.timeoutMs, &error);
-        if (end == RunEnd::Ended) return;
+        const RunEnd end =
+            ExecAndWaitFor(client.clientExe, params, SW_SHOWNORMAL, &folder, client.timeoutMs, &error, &exitCode);
+        if (end == RunEnd::Ended) return exitCode;
         if (end == RunEnd::TimedOut) ReportTimeout(client, report, failureStatus);
     }
     const std::wstring reason =
@@ -47,9 +48,19 @@ std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstrin
     return std::nullopt;
 }
 
-void WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report,
-                   const std::wstring& failureStatus) {
-    if (run && !run->WaitOrEnd()) ReportTimeout(client, report, failureStatus);
+std::wstring ClientFailedLine(DWORD exitCode) {
+    wchar_t code[16];
+    // Small codes are the program's own; large ones are the system's status codes, read in hex.
+    if (exitCode < 0x10000) std::swprintf(code, 16, L"%lu", static_cast<unsigned long>(exitCode));
+    else std::swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(exitCode));
+    return L" Клиент 1С:Предприятия завершился с кодом ошибки " + std::wstring(code);
+}
+
+DWORD WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report,
+                    const std::wstring& failureStatus) {
+    if (!run) return 0;
+    if (!run->WaitOrEnd()) ReportTimeout(client, report, failureStatus);
+    return run->ExitCode();
 }
 
 void StopOperation(ClientReport& report, const std::wstring& reason, const std::wstring& failureStatus) {

@@ -17,18 +17,23 @@ struct ClientSetup {
     DWORD timeoutMs = INFINITE;
 };
 
-// Runs the client and waits for its end. A client that cannot be started is not taken for a
-// finished run: the client run ends, the status says the operation was not done (failureStatus;
-// none when empty), the journal names the client path and the system's reason, and
-// OperationFailure (ClientNotStarted) carries the same text on.
-void RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
+// Runs the client and waits for its end; returns the client's exit code, its own verdict on the
+// run (0: it did what it was asked), for the operation to weigh with what the files say. A client
+// that cannot be started is not taken for a finished run: the client run ends, the status says
+// the operation was not done (failureStatus; none when empty), the journal names the client path
+// and the system's reason, and OperationFailure (ClientNotStarted) carries the same text on.
+DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
                       ClientReport& report, const std::wstring& failureStatus);
 
 // Starts the client without waiting; nothing is examined. Under a time-out the run is handed back,
 // to be ended by WaitForClient (or by its own end of life) when it runs past it.
 std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params, const std::wstring& folder);
-// A run handed back by StartClient that had to be ended is reported as a time-out.
-void WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report,
+// The journal's line for a client that ended with a failure code.
+std::wstring ClientFailedLine(DWORD exitCode);
+
+// A run handed back by StartClient that had to be ended is reported as a time-out; its exit code
+// otherwise (0 for a run that is not waited for).
+DWORD WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report,
                    const std::wstring& failureStatus);
 
 // The same report for an operation that cannot go on: the client run ends, status, journal line,

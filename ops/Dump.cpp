@@ -46,10 +46,28 @@ void KeepEarlierDump(const std::wstring& dumpFile, ClientReport& report) {
     if (aside) report.Journal(L" Прежний файл выгрузки " + dumpFile + L" сохранён как " + *aside);
 }
 
+// A file the failed run left is renamed so that it shows what it is.
+void SetUnfinishedAside(const std::wstring& file, ClientReport& report) {
+    try {
+        report.Journal(L" Незавершённая выгрузка сохранена как " + MoveUnfinishedDump(file));
+    } catch (const base::Exception& e) {
+        report.Journal(L" " + e.Message());
+    }
+}
+
+// The working file becomes the dump: the day's earlier dump goes aside first.
+void PutInPlace(const std::wstring& working, const std::wstring& dumpFile, ClientReport& report) {
+    KeepEarlierDump(dumpFile, report);
+    if (::MoveFileExW(working.c_str(), dumpFile.c_str(), 0)) return;
+    const DWORD code = ::GetLastError();
+    StopOperation(report, L"Не удалось переименовать выгрузку " + working + L" в " + dumpFile + L": " +
+                              base::SystemErrorText(code), kNotDone);
+}
+
 } // namespace
 
 DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
-                     ClientReport& report) {
+                     ClientReport& report, DumpNaming naming) {
     DumpOutcome outcome;
     outcome.dump = Attempt([&] {
         report.Status(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
@@ -57,27 +75,48 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         SYSTEMTIME today;
         ::GetLocalTime(&today);
         outcome.file = DumpFileName(arhFolder, ShortDateText(today));
+        const std::wstring target = naming == DumpNaming::Working ? WorkingDumpName(outcome.file) : outcome.file;
         const std::wstring logFile = LogFileName(arhFolder);
-        const std::wstring args = DumpArgs(locked, client.permissionCode, logFile, login, outcome.file);
+        const std::wstring args = DumpArgs(locked, client.permissionCode, logFile, login, target);
         report.ClientRunStarts();
         report.Status(L"Выполняется архивирование баз данных 1С");
         report.Journal(L" Начало выполнения архивирования БД...");
         report.Pause(2000);
         // Right before the run: a dump started inside the pause has made its file by now.
-        KeepEarlierDump(outcome.file, report);
-        const FileState dumpBefore = StateOf(outcome.file), logBefore = StateOf(logFile);
-        RunClientAndWait(client, args, login.folder, report, kNotDone);
+        if (naming == DumpNaming::Direct) KeepEarlierDump(outcome.file, report);
+        else if (StateOf(target).exists) SetUnfinishedAside(target, report);
+        const FileState dumpBefore = StateOf(target), logBefore = StateOf(logFile);
+        // What the client left of a failed run is renamed, whichever way it failed.
+        const auto setAsideIfLeft = [&] {
+            const FileState now = StateOf(target);
+            if (naming == DumpNaming::Working ? now.exists : WrittenBetween(dumpBefore, now))
+                SetUnfinishedAside(target, report);
+        };
+        DWORD exitCode = 0;
+        try {
+            exitCode = RunClientAndWait(client, args, login.folder, report, kNotDone);
+        } catch (const OperationFailure&) {
+            setAsideIfLeft();
+            throw;
+        }
         report.ClientRunEnds();
-        const FileState dumpAfter = StateOf(outcome.file);
-        const bool made = WrittenBetween(dumpBefore, dumpAfter) && dumpAfter.size > 0;
+        const FileState dumpAfter = StateOf(target);
+        const bool written = WrittenBetween(dumpBefore, dumpAfter);
+        const bool made = written && dumpAfter.size > 0 && exitCode == 0;
         report.Status(made ? L"Архивирование базы данных завершено" : kNotDone);
         // Its error must not hide that no dump was made: the line about the file comes first.
         outcome.log = Attempt([&] {
             CopyLogToJournal(logFile, logBefore, report);
             return Outcome{};
         });
-        if (!made) report.Journal(L" Файл выгрузки не создан: " + outcome.file);
-        return made ? Outcome{} : Outcome{Failure::NotDone};
+        if (exitCode != 0) report.Journal(ClientFailedLine(exitCode));
+        if (!written) report.Journal(L" Файл выгрузки не создан: " + outcome.file);
+        if (!made) {
+            setAsideIfLeft();
+            return Outcome{exitCode != 0 ? Failure::ClientFailed : Failure::NotDone};
+        }
+        if (naming == DumpNaming::Working) PutInPlace(target, outcome.file, report);
+        return Outcome{};
     });
     return outcome;
 }

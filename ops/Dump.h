@@ -4,9 +4,15 @@
 
 struct DumpOutcome {
     std::wstring file; // the dump file of this run
-    Outcome dump;      // Done: the run wrote the file and it is not empty
+    Outcome dump;      // Done: the client said it dumped, wrote the file and it is not empty
     Outcome log;       // copying the client's log into the journal (a missing log is an Error)
 };
 
+// Where the client writes: the window's command line names the dump file itself; the unattended
+// run has the client write under the working name, and the file takes the dump's name only once
+// it is done, so that no half-written file is ever counted or moved aside as a dump.
+enum class DumpNaming { Direct, Working };
+
+// A dump that did not come off is renamed "(не завершена)" (ClientPath.h), never removed.
 DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
-                     ClientReport& report);
+                     ClientReport& report, DumpNaming naming = DumpNaming::Direct);

@@ -10,8 +10,10 @@ Outcome LaunchBase(const ClientSetup& client, const Login& login, const std::wst
         report.ClientRunStarts();
         report.Journal(L" Запуск БД в режиме " + mode);
         report.Pause(2000);
-        RunClientAndWait(client, args, login.folder, report, L"");
+        const DWORD exitCode = RunClientAndWait(client, args, login.folder, report, L"");
         report.ClientRunEnds();
-        return Outcome{};
+        if (exitCode == 0) return Outcome{};
+        report.Journal(ClientFailedLine(exitCode));
+        return Outcome{Failure::ClientFailed};
     });
 }

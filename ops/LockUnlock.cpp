@@ -30,17 +30,21 @@ Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& a
     report.Status(road.running);
     report.Journal(road.startLine);
     report.Pause(2000);
-    RunClientAndWait(client, args, login.folder, report, road.notDone);
+    const DWORD exitCode = RunClientAndWait(client, args, login.folder, report, road.notDone);
     report.ClientRunEnds();
-    if (FileExistsIn(login.folder, L"1Cv8.CDN") != road.locks) {
-        report.Status(road.notDone);
-        report.Journal(road.notDoneLine);
-        return {Failure::NotDone};
+    const bool changed = FileExistsIn(login.folder, L"1Cv8.CDN") == road.locks;
+    if (changed && exitCode == 0) {
+        report.Status(road.done);
+        report.LockChanged(login.folder, road.locks);
+        report.Journal(std::wstring(L" ") + road.done);
+        return {};
     }
-    report.Status(road.done);
-    report.LockChanged(login.folder, road.locks);
-    report.Journal(std::wstring(L" ") + road.done);
-    return {};
+    report.Status(road.notDone);
+    // The buttons follow the marker, whatever the client said of its run.
+    if (changed) report.LockChanged(login.folder, road.locks);
+    if (exitCode != 0) report.Journal(ClientFailedLine(exitCode));
+    if (!changed) report.Journal(road.notDoneLine);
+    return {exitCode != 0 ? Failure::ClientFailed : Failure::NotDone};
 }
 
 } // namespace
@@ -55,7 +59,9 @@ Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& 
         // The first of the unlock's two runs goes on by itself beside the rest.
         std::optional<TimedRun> first = StartClient(client, args, login.folder);
         const Outcome unlocked = Run(client, login, args, kUnlock, report);
-        WaitForClient(first, client, report, kUnlock.notDone);
+        // The second run decides: the first may well fail for the second holding the base.
+        if (const DWORD exitCode = WaitForClient(first, client, report, kUnlock.notDone))
+            report.Journal(L" Первый из двух запусков разблокировки:" + ClientFailedLine(exitCode));
         return unlocked;
     });
 }

@@ -11,6 +11,7 @@
 enum class Failure {
     None,
     NotDone,          // the client ran, and the base's files say it did not happen
+    ClientFailed,     // the client ran and ended with a failure code of its own; it is in the journal
     Stopped,          // the operation could not go on; the reason is in the journal
     ClientNotStarted, // the client could not be started
     ClientTimedOut,   // a client run past its time-out was ended

@@ -52,17 +52,11 @@ TEST_F(Backup, FailedDumpStillUnlocksAndKeepsEveryEarlierDump) {
     EXPECT_EQ(Kinds(Record()), (std::vector<std::wstring>{L"lock", L"dump", L"unlock", L"unlock"}));
     EXPECT_FALSE(standin::IsLocked(base));
     EXPECT_EQ(ReadFileBytes(yesterday), "вчерашняя выгрузка") << "nothing is removed after a failure";
+    EXPECT_EQ(ReadFileBytes(today), "утренняя выгрузка") << "a dump that did not come off moves no good one";
     const std::vector<std::wstring> log = Log();
-    EXPECT_TRUE(HasStarting(log, L" Прежний файл выгрузки " + today + L" сохранён как "));
+    EXPECT_FALSE(HasStarting(log, L" Прежний файл выгрузки "));
     EXPECT_TRUE(Has(log, L" Файл выгрузки не создан: " + today));
     EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 11)");
-    // The morning's dump went aside under its own time, as the journal says.
-    const auto aside = std::find_if(log.begin(), log.end(), [](const std::wstring& l) {
-        return l.rfind(L" Прежний файл выгрузки ", 0) == 0;
-    });
-    ASSERT_NE(aside, log.end());
-    const std::wstring asidePath = aside->substr(aside->find(L" сохранён как ") + 14);
-    EXPECT_EQ(ReadFileBytes(asidePath), "утренняя выгрузка");
 }
 
 TEST_F(Backup, KeepLeavesTheNewestDumpsOfItsOwnNamingAndEveryOtherFile) {

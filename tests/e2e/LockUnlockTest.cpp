@@ -86,6 +86,7 @@ struct NotLockedCase {
     const char* controls;
     const wchar_t* password;
     bool clientOpensForTheUser; // no handler: the client just opens, and the user closes it
+    bool clientFails;           // it ends with a failure code of its own, which the journal gives
 };
 
 void PrintTo(const NotLockedCase& c, std::ostream* out) { *out << c.name; }
@@ -104,8 +105,10 @@ TEST_P(LockNotSet, IsReportedAndTheButtonsStay) {
         ::PostMessageW(client, WM_CLOSE, 0, 0);
     }
     road.WaitFinishedRuns(1);
-    ASSERT_TRUE(JournalBecomes(run, {L" Начало выполнения блокировки БД...",
-                                     L" Блокировка БД не выполнена: файл 1Cv8.CDN не появился"}));
+    std::vector<std::wstring> journal{L" Начало выполнения блокировки БД..."};
+    if (c.clientFails) journal.push_back(L" Клиент 1С:Предприятия завершился с кодом ошибки 1");
+    journal.push_back(L" Блокировка БД не выполнена: файл 1Cv8.CDN не появился");
+    ASSERT_TRUE(JournalBecomes(run, journal));
     EXPECT_EQ(ShownAlert(run.Pid()), L"Блокировка БД не выполнена");
     EXPECT_FALSE(standin::IsLocked(base));
     EXPECT_TRUE(Becomes(run, kUnlocked));
@@ -113,8 +116,9 @@ TEST_P(LockNotSet, IsReportedAndTheButtonsStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, LockNotSet,
-                         ::testing::Values(NotLockedCase{"WrongPassword", "", L"неверный", false},
-                                           NotLockedCase{"NoLockHandler", "NoHandlers=1\r\n", kPassword, true}),
+                         ::testing::Values(NotLockedCase{"WrongPassword", "", L"неверный", false, true},
+                                           NotLockedCase{"NoLockHandler", "NoHandlers=1\r\n", kPassword, true,
+                                                         false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LockUnlock, UnlockThatLeavesTheMarkerIsReportedAndTheButtonsStay) {
@@ -122,7 +126,9 @@ TEST_F(LockUnlock, UnlockThatLeavesTheMarkerIsReportedAndTheButtonsStay) {
     road.OpenBase(base, true, L"неверный");
     Click(run.Get(ids::bDeBlock));
     road.WaitFinishedRuns(2);
+    // The client refuses the wrong password with a failure code: both are told.
     ASSERT_TRUE(JournalBecomes(run, {L" Начало выполнения разблокировки БД...",
+                                     L" Клиент 1С:Предприятия завершился с кодом ошибки 1",
                                      L" Разблокировка БД не выполнена: файл 1Cv8.CDN остался"}));
     EXPECT_EQ(ShownAlert(run.Pid()), L"Разблокировка БД не выполнена");
     EXPECT_TRUE(standin::IsLocked(base));

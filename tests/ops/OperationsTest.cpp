@@ -43,9 +43,12 @@ TEST_F(Operations, LockAndUnlockReportEachStepAndTheMarkersWord) {
 
 TEST_F(Operations, LockRefusedByTheClientSaysSoAndChangesNothing) {
     login.password = L"неверный";
-    EXPECT_EQ(LockBase(client, login, report).failure, Failure::NotDone);
+    EXPECT_EQ(LockBase(client, login, report).failure, Failure::ClientFailed) << "the client's own verdict";
     EXPECT_FALSE(Locked());
-    EXPECT_EQ(report.events.back(), L"journal: Блокировка БД не выполнена: файл 1Cv8.CDN не появился");
+    const size_t n = report.events.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(report.events[n - 2], L"journal: Клиент 1С:Предприятия завершился с кодом ошибки 1");
+    EXPECT_EQ(report.events[n - 1], L"journal: Блокировка БД не выполнена: файл 1Cv8.CDN не появился");
     EXPECT_EQ(std::count(report.events.begin(), report.events.end(), L"locked:" + base.Path()), 0);
 }
 
