@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -87,7 +88,7 @@ LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
     const std::optional<std::wstring> record = ReadLockRecord(folder);
     const bool marker = Present(folder, L"1Cv8.CDN");
     if (record && marker) {
-        report.Journal(L" Блокировку базы оставил прерванный запуск резервного копирования: " + *record +
+        report.Journal(L" Блокировку базы оставил прежний запуск резервного копирования: " + *record +
                        L". Этот запуск снимет её после выгрузки");
         return LockAtStart::Ours;
     }
@@ -102,15 +103,17 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         report.Journal(L" Информационная база не найдена: в папке " + folder + L" нет файла 1Cv8.1CD");
         return BackupExit::NoInfobase;
     }
-    std::variant<BaseGuard, BaseGuard::Busy> guard = [&]() -> std::variant<BaseGuard, BaseGuard::Busy> {
-        try {
-            return BaseGuard::Take(folder, L"Резервное копирование bdadmin81 /backup");
-        } catch (const base::Exception& e) {
-            return BaseGuard::Busy{e.Message()};
+    std::optional<BaseGuard> guard;
+    try {
+        auto taken = BaseGuard::Take(folder, L"Резервное копирование bdadmin81 /backup");
+        if (auto* busy = std::get_if<BaseGuard::Busy>(&taken)) {
+            report.Journal(L" База " + folder + L" занята, этот запуск ничего не делает. Её держит: " + busy->holder);
+            return BackupExit::BaseBusy;
         }
-    }();
-    if (const auto* busy = std::get_if<BaseGuard::Busy>(&guard)) {
-        report.Journal(L" База " + folder + L" занята, этот запуск ничего не делает. Её держит: " + busy->holder);
+        guard = std::move(std::get<BaseGuard>(taken));
+    } catch (const base::Exception& e) {
+        // Without the guard no run may touch the base: another could be at it unseen.
+        report.Journal(L" " + e.Message());
         return BackupExit::BaseBusy;
     }
     RenameInterruptedDumps(plan.archiveFolder, report);

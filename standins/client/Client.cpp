@@ -102,6 +102,10 @@ Outcome Work(const Arguments& args, const standin::Controls& controls) {
     } else if (args.dumpFile && config) {
         outcome.messages.push_back(L"Начало выгрузки информационной базы");
         if (controls.dumpDelayMs) ::Sleep(controls.dumpDelayMs);
+        if (!controls.dumpFails.empty()) {
+            standin::WriteBytes(*args.dumpFile, "Stand-in infobase dump, cut short");
+            throw standin::Error(controls.dumpFails);
+        }
         if (!controls.noDump) {
             WriteDump(*args.dumpFile, folder, base);
             ShiftWriteTime(*args.dumpFile, controls.writeTimeOffsetMs);

@@ -60,6 +60,7 @@ struct Controls {
     std::vector<std::wstring> selfValued; // SelfValued=<member>: returns an object whose default value is itself
     long long sessionCount = -1;  // SessionCount=<n>: the sessions list says it holds n (the last repeated)
     DWORD dumpDelayMs = 0;        // DumpDelayMs=<n>: a dump run waits that long first (a question nobody answers)
+    std::wstring dumpFails;       // DumpFails=<text>: a dump writes part of its file, logs the text, ends with 1
 };
 
 std::wstring InfobaseFile(const std::wstring& folder);  // folder\1Cv8.1CD

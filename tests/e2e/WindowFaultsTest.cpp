@@ -1,0 +1,78 @@
+// The window beside the nightly run: a base another operation holds runs nothing, and a dump
+// the client says it failed is not reported done and does not keep the dump's name.
+#include <gtest/gtest.h>
+
+#include "ClientRoad.h"
+#include "JournalWait.h"
+#include "base/Handle.h"
+#include "base/Text.h"
+
+using namespace e2e;
+
+namespace {
+
+std::wstring TodayDumpName() {
+    wchar_t date[128] = {};
+    ::GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128, nullptr);
+    std::wstring name = date;
+    for (wchar_t& c : name)
+        if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'-';
+    return name + L".dt";
+}
+
+std::vector<std::wstring> Unfinished(const std::wstring& folder) {
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW data;
+    base::UniqueFind search(::FindFirstFileW((folder + L"\\*(не завершена).dt").c_str(), &data));
+    if (!search) return found;
+    do found.push_back(folder + L"\\" + data.cFileName);
+    while (::FindNextFileW(search.get(), &data));
+    return found;
+}
+
+TEST(WindowFaults, DumpTheClientSaysFailedIsNotDoneAndRenamed) {
+    ClientRoad road;
+    const std::wstring base = road.NewBase(false, "DumpFails=Недостаточно места на диске\r\n");
+    road.OpenBase(base);
+    const std::wstring archive = road.ChooseNewArchive();
+    Click(road.run.Get(ids::bArh));
+    road.WaitFinishedRuns(1);
+    ASSERT_TRUE(WaitUntil([&] { return ShownAlert(road.run.Pid()) == L"Архивирование базы данных не выполнено"; }));
+    ASSERT_TRUE(WaitUntil([&] { return Unfinished(archive).size() == 1; }));
+    EXPECT_FALSE(PathExists(archive + L"\\" + TodayDumpName()));
+    const std::wstring kept = Unfinished(archive).front();
+    EXPECT_EQ(ReadFileBytes(kept), "Stand-in infobase dump, cut short");
+    EXPECT_TRUE(JournalBecomes(road.run, {L" Начало выполнения архивирования БД...", L" Недостаточно места на диске",
+                                          L" Клиент 1С:Предприятия завершился с кодом ошибки 1",
+                                          L" Незавершённая выгрузка сохранена как " + kept}));
+}
+
+TEST(WindowFaults, BaseAnotherOperationHoldsRunsNothingAndSaysWhoHoldsIt) {
+    ClientRoad road;
+    const std::wstring base = road.NewBase(false);
+    road.OpenBase(base);
+    road.ChooseNewArchive();
+    // Held as the unattended run holds it for its whole run.
+    base::UniqueFile held(::CreateFileW((base + L"\\bdadmin81-busy.lock").c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                        FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    ASSERT_TRUE(held);
+    const std::string line = base::WideToUtf8(L"Резервное копирование bdadmin81 /backup (процесс 7)") + "\r\n";
+    DWORD written = 0;
+    ::WriteFile(held.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    for (int id : {ids::bBlock, ids::bArh}) {
+        Click(road.run.Get(id));
+        road.run.WaitBox();
+        EXPECT_EQ(road.run.AcceptBox(), L"С базой " + base + L" сейчас выполняется другая операция: Резервное "
+                                                             L"копирование bdadmin81 /backup (процесс 7). Повторите "
+                                                             L"позже.");
+    }
+    ::Sleep(500);
+    EXPECT_TRUE(road.Record().started.empty()) << "a client was run";
+    EXPECT_TRUE(Becomes(road.run, Availability{true, true, false, true}));
+    held.reset();
+    Click(road.run.Get(ids::bBlock));
+    road.WaitFinishedRuns(1);
+    EXPECT_TRUE(Becomes(road.run, Availability{true, false, true, true})) << "free again, the base locks";
+}
+
+} // namespace
