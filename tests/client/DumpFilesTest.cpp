@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Paths.h"
+#include "client/ClientPath.h"
 #include "client/DumpFiles.h"
+#include "base/Handle.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ TEST(DumpFiles, OnlyTheToolsOwnNamingInTheUsersDateFormat) {
     for (const wchar_t* name : {L"22.12.2026.dt", L"22.12.2026 05-27-13.dt", L"22.12.2026 05-27-13 (2).dt",
                                 L"01.02.2025.DT", L"31.02.2026.dt", L"2.12.2026.dt", L"22.12.2026 копия.dt",
                                 L"выгрузка.dt", L"22.12.2026 25-00-00.dt", L"22.12.2026 (2).dt", L"22.12.2026.txt",
-                                L"12-22-2026.dt"})
+                                L"12-22-2026.dt", L"22.12.2026 (выгружается).dt",
+                                L"22.12.2026 05-27-13 (не завершена).dt", L"22.12.2026 05-27-13 (не завершена, 2).dt"})
         e2e::WriteFileUtf8(dir / name, "x");
     e2e::MakeFolder(dir / L"21.12.2026.dt");
     EXPECT_EQ(NamesOf(OwnDumps(dir.Path(), Format(L"dd.MM.yyyy"))),
@@ -55,4 +58,36 @@ TEST(DumpFiles, KeepsTheCurrentAndTheNewestOthers) {
     EXPECT_EQ(DumpsBeyond(dumps, 4, L"22"), (std::vector<std::wstring>{L"21", L"20"}));
     EXPECT_EQ(DumpsBeyond(dumps, 1, L"22").size(), 5u) << "the current one alone stays";
     EXPECT_TRUE(DumpsBeyond(dumps, 6, L"22").empty());
+}
+
+// A dump that did not come off, or one a run is still writing, never counts as a dump: Keep would
+// otherwise remove a good dump for it.
+TEST(DumpFiles, UnfinishedDumpsAreRenamedSoThatNoRuleTakesThemForDumps) {
+    e2e::TempFolder dir{L"bdclient выгрузки"};
+    const std::wstring dump = dir / L"22.12.2026.dt";
+    const std::wstring working = WorkingDumpName(dump);
+    EXPECT_EQ(working, dir / L"22.12.2026 (выгружается).dt");
+    e2e::WriteFileUtf8(working, "первая");
+    e2e::WriteFileUtf8(dir / L"другой файл.txt", "x");
+    EXPECT_EQ(WorkingDumpsIn(dir.Path()), (std::vector<std::wstring>{working}));
+
+    const std::wstring first = MoveUnfinishedDump(working);
+    EXPECT_EQ(first.rfind(dir / L"22.12.2026 ", 0), 0u);
+    EXPECT_EQ(first.substr(first.size() - 18), L" (не завершена).dt");
+    EXPECT_EQ(e2e::ReadFileBytes(first), "первая");
+    // Written in the same second: a number, never a file replaced.
+    e2e::WriteFileUtf8(dump, "вторая");
+    WIN32_FILE_ATTRIBUTE_DATA firstData{};
+    ASSERT_TRUE(::GetFileAttributesExW(first.c_str(), GetFileExInfoStandard, &firstData));
+    {
+        base::UniqueFile file(
+            ::CreateFileW(dump.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file && ::SetFileTime(file.get(), nullptr, nullptr, &firstData.ftLastWriteTime));
+    }
+    const std::wstring second = MoveUnfinishedDump(dump);
+    EXPECT_EQ(second, first.substr(0, first.size() - 4) + L", 2).dt");
+    EXPECT_EQ(e2e::ReadFileBytes(first), "первая");
+    EXPECT_EQ(e2e::ReadFileBytes(second), "вторая");
+    EXPECT_TRUE(WorkingDumpsIn(dir.Path()).empty());
+    EXPECT_TRUE(OwnDumps(dir.Path(), Format(L"dd.MM.yyyy")).empty());
 }
