@@ -29,12 +29,19 @@ std::wstring UcArgument(const std::wstring& code) {
     return L"/UC" + (quote ? QuoteValue(code) : code);
 }
 
-std::wstring LockArgs(const Login& login) {
-    return Joined({L"enterprise", LoginArgs(login), L"/C ЗавершитьРаботуПользователей"});
+namespace {
+
+std::wstring OutArgument(const std::wstring& outLog) { return outLog.empty() ? L"" : L"/Out" + QuoteValue(outLog); }
+
+} // namespace
+
+std::wstring LockArgs(const Login& login, const std::wstring& outLog) {
+    return Joined({L"enterprise", OutArgument(outLog), LoginArgs(login), L"/C ЗавершитьРаботуПользователей"});
 }
 
-std::wstring UnlockArgs(const std::wstring& code, const Login& login) {
-    return Joined({L"enterprise", UcArgument(code), LoginArgs(login), L"/C РазрешитьРаботуПользователей"});
+std::wstring UnlockArgs(const std::wstring& code, const Login& login, const std::wstring& outLog) {
+    return Joined({L"enterprise", UcArgument(code), OutArgument(outLog), LoginArgs(login),
+                   L"/C РазрешитьРаботуПользователей"});
 }
 
 std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const Login& login,

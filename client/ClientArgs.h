@@ -13,8 +13,9 @@ std::wstring QuoteValue(const std::wstring& value);
 // or is empty.
 std::wstring UcArgument(const std::wstring& code);
 
-std::wstring LockArgs(const Login& login);
-std::wstring UnlockArgs(const std::wstring& code, const Login& login);
+// With outLog, "/Out" and the file: the client writes why it failed there (the unattended run).
+std::wstring LockArgs(const Login& login, const std::wstring& outLog = {});
+std::wstring UnlockArgs(const std::wstring& code, const Login& login, const std::wstring& outLog = {});
 // The /UC argument only when locked.
 std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const Login& login,
                       const std::wstring& dumpFile);

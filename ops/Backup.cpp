@@ -132,7 +132,8 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         } else if (plan.lock) {
             // Recorded before it is asked for: a run cut short inside the lock leaves its trace.
             WriteLockRecord(folder, GuardLine(L"запуск резервного копирования"));
-            failures.Add(ExitOfStep(LockBase(client, plan.login, report), BackupExit::NotLocked, report));
+            failures.Add(ExitOfStep(LockBase(client, plan.login, report, LogFileName(plan.archiveFolder)),
+                                    BackupExit::NotLocked, report));
             ours = Present(folder, L"1Cv8.CDN");
             if (!ours) RemoveLockRecord(folder);
         }
@@ -151,7 +152,8 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
 
     bool leftLocked = false;
     if (ours) {
-        failures.Add(ExitOfStep(UnlockBase(client, plan.login, report), BackupExit::NotUnlocked, report));
+        failures.Add(ExitOfStep(UnlockBase(client, plan.login, report, LogFileName(plan.archiveFolder)),
+                                BackupExit::NotUnlocked, report));
         leftLocked = Present(folder, L"1Cv8.CDN");
         // The record stays with a lock that stays: the next run knows the lock for ours.
         if (!leftLocked) {

@@ -1,7 +1,9 @@
 #include "LockUnlock.h"
 
 #include "client/ClientArgs.h"
+#include "client/ClientLog.h"
 #include "client/FileExistsIn.h"
+#include "client/FileState.h"
 
 namespace {
 
@@ -22,16 +24,31 @@ constexpr Road kUnlock{false, L"Выполняется разблокировк�
                        L"Разблокировка БД завершена", L"Разблокировка БД не выполнена",
                        L" Разблокировка БД не выполнена: файл 1Cv8.CDN остался"};
 
+// The client's messages of this run, when it wrote any; a log that cannot be read costs the
+// operation nothing.
+void JournalClientLog(const std::wstring& outLog, const FileState& before, ClientReport& report) {
+    if (outLog.empty() || !WrittenBetween(before, StateOf(outLog))) return;
+    std::vector<std::wstring> lines;
+    try {
+        ReadLogForJournal(outLog, [&](const std::wstring& line) { lines.push_back(L" " + line); });
+    } catch (const base::Exception& e) {
+        lines.push_back(L" Журнал клиента " + outLog + L" не прочитан: " + e.Message());
+    }
+    report.JournalLines(lines);
+}
+
 // The lock is the configuration's own handler, not the platform's: whether it took is told by
 // the marker file alone, so the outcome is read from it rather than assumed.
 Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& args, const Road& road,
-            ClientReport& report) {
+            const std::wstring& outLog, ClientReport& report) {
     report.ClientRunStarts();
     report.Status(road.running);
     report.Journal(road.startLine);
     report.Pause(2000);
+    const FileState logBefore = outLog.empty() ? FileState{} : StateOf(outLog);
     const DWORD exitCode = RunClientAndWait(client, args, login.folder, report, road.notDone);
     report.ClientRunEnds();
+    JournalClientLog(outLog, logBefore, report);
     const bool changed = FileExistsIn(login.folder, L"1Cv8.CDN") == road.locks;
     if (changed && exitCode == 0) {
         report.Status(road.done);
@@ -49,16 +66,17 @@ Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& a
 
 } // namespace
 
-Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
-    return Attempt([&] { return Run(client, login, LockArgs(login), kLock, report); });
+Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report, const std::wstring& outLog) {
+    return Attempt([&] { return Run(client, login, LockArgs(login, outLog), kLock, outLog, report); });
 }
 
-Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report) {
+Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report, const std::wstring& outLog) {
     return Attempt([&] {
-        const std::wstring args = UnlockArgs(client.permissionCode, login);
-        // The first of the unlock's two runs goes on by itself beside the rest.
-        std::optional<TimedRun> first = StartClient(client, args, login.folder);
-        const Outcome unlocked = Run(client, login, args, kUnlock, report);
+        const std::wstring args = UnlockArgs(client.permissionCode, login, outLog);
+        // The first of the unlock's two runs goes on by itself beside the rest; the log is the
+        // second's alone, so that two clients never write one file.
+        std::optional<TimedRun> first = StartClient(client, UnlockArgs(client.permissionCode, login), login.folder);
+        const Outcome unlocked = Run(client, login, args, kUnlock, outLog, report);
         // The second run decides: the first may well fail for the second holding the base.
         if (const DWORD exitCode = WaitForClient(first, client, report, kUnlock.notDone))
             report.Journal(L" Первый из двух запусков разблокировки:" + ClientFailedLine(exitCode));

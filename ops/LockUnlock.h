@@ -2,7 +2,10 @@
 // Locking the infobase against the users' sessions, and lifting the lock.
 #include "ClientRun.h"
 
-// Done when the marker file says it took: present after the lock, gone after the unlock;
-// NotDone when the client ran and the marker says otherwise.
-Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report);
-Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report);
+// Done when the client ended well and the marker file says it took: present after the lock, gone
+// after the unlock; NotDone when the marker says otherwise, ClientFailed when the client ended with
+// a failure code. With outLog (the unattended run) the client is asked to write its messages
+// there, and what it wrote in this run goes into the journal: its reason, when it failed.
+Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report, const std::wstring& outLog = {});
+Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report,
+                   const std::wstring& outLog = {});

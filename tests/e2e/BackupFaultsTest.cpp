@@ -121,6 +121,17 @@ TEST_F(Backup, WrongPermissionCodeLeavesTheBaseLockedGivesTwelveAndTheNextRunLif
     EXPECT_FALSE(PathExists(LockRecordFile(base)));
 }
 
+TEST_F(Backup, WrongPasswordOnTheLockGivesTheClientsReasonInTheLog) {
+    EXPECT_EQ(Run(Ini("Password=" + ProtectedPassword(L"неверный") + "\r\n", false)), std::optional<DWORD>(10));
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_FALSE(PathExists(LockRecordFile(base))) << "no lock, no record";
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(Has(log, L" Идентификация пользователя не выполнена"));
+    EXPECT_TRUE(Has(log, L" Клиент 1С:Предприятия завершился с кодом ошибки 1"));
+    EXPECT_TRUE(Has(log, L" Блокировка БД не выполнена: файл 1Cv8.CDN не появился"));
+    EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 10)");
+}
+
 TEST_F(Backup, BaseHeldByAnotherOperationRunsNothingAndGivesSixteen) {
     {
         // Held as the window holds it during an operation.
