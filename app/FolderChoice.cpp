@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "Authorize.h"
+#include "BaseTaking.h"
 #include "client/FileExistsIn.h"
 #include "Unit1.h"
 
@@ -12,6 +13,7 @@ void TForm1::SelectPathClick() {
     BDFolder = PathToBD->Text();
     if (FileExistsIn(BDFolder, L"1Cv8.1CD")) {
         Authorize();
+        LiftLockOfAnEarlierRun();
     } else {
         ui::ShowPlainMessage(Handle(), L"База данных не найдена.Повторите пожалуйста поиск.");
     }

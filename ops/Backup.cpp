@@ -126,12 +126,12 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         ours = found == LockAtStart::Ours;
         others = found == LockAtStart::Others && plan.lock;
         if (ours) {
-            WriteLockRecord(folder, GuardLine(L"запуск резервного копирования"));
+            WriteLockRecord(folder, GuardLine(L"bdadmin81 /backup"));
         } else if (others) {
             report.Journal(L" База уже заблокирована: этот запуск её не блокирует и не разблокирует");
         } else if (plan.lock) {
             // Recorded before it is asked for: a run cut short inside the lock leaves its trace.
-            WriteLockRecord(folder, GuardLine(L"запуск резервного копирования"));
+            WriteLockRecord(folder, GuardLine(L"bdadmin81 /backup"));
             failures.Add(ExitOfStep(LockBase(client, plan.login, report, LogFileName(plan.archiveFolder)),
                                     BackupExit::NotLocked, report));
             ours = Present(folder, L"1Cv8.CDN");

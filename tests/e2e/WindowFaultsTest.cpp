@@ -1,9 +1,11 @@
-// The window beside the nightly run: a base another operation holds runs nothing, and a dump
-// the client says it failed is not reported done and does not keep the dump's name.
+// The window beside the nightly run: a base another operation holds runs nothing, a dump the
+// client says it failed is not reported done and does not keep the dump's name, and a lock an
+// earlier backup could not lift is lifted when the base is opened.
 #include <gtest/gtest.h>
 
 #include "ClientRoad.h"
 #include "JournalWait.h"
+#include "standins/infobase/Infobase.h"
 #include "base/Handle.h"
 #include "base/Text.h"
 
@@ -73,6 +75,21 @@ TEST(WindowFaults, BaseAnotherOperationHoldsRunsNothingAndSaysWhoHoldsIt) {
     Click(road.run.Get(ids::bBlock));
     road.WaitFinishedRuns(1);
     EXPECT_TRUE(Becomes(road.run, Availability{true, false, true, true})) << "free again, the base locks";
+}
+
+TEST(WindowFaults, LockAnEarlierBackupLeftIsLiftedWhenTheBaseIsOpened) {
+    ClientRoad road;
+    const std::wstring base = road.NewBase(true);
+    WriteFileUtf8(base + L"\\bdadmin81-backup-lock.txt", "bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)\r\n");
+    road.run.ChooseFolderWith(ids::SelectPath, base);
+    road.run.Authorize(kUser, kPassword);
+    road.WaitFinishedRuns(2, 15000);
+    EXPECT_TRUE(JournalBecomes(road.run, {L" Блокировку базы оставил прежний запуск резервного копирования: bdadmin81 "
+                                          L"/backup (процесс 99, с 24.12.2026 02:00:05). Блокировка снимается",
+                                          L" Начало выполнения разблокировки БД...", L" Разблокировка БД завершена"}));
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_FALSE(PathExists(base + L"\\bdadmin81-backup-lock.txt"));
+    EXPECT_TRUE(Becomes(road.run, kUnlocked));
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#include "BaseTaking.h"
+
+#include <variant>
+
+#include "Authorize.h"
+#include "ClientSettings.h"
+#include "Journal.h"
+#include "Unit1.h"
+#include "WindowReport.h"
+#include "client/FileExistsIn.h"
+#include "client/LockRecord.h"
+#include "ops/LockUnlock.h"
+
+std::optional<BaseGuard> TakeBase(const std::wstring& folder, const wchar_t* what) {
+    std::wstring holder;
+    try {
+        auto taken = BaseGuard::Take(folder, std::wstring(L"Окно bdadmin81: ") + what);
+        if (auto* guard = std::get_if<BaseGuard>(&taken)) return std::move(*guard);
+        holder = std::get<BaseGuard::Busy>(taken).holder;
+    } catch (const base::Exception&) {
+        return std::nullopt;
+    }
+    throw base::Exception(L"С базой " + folder + L" сейчас выполняется другая операция: " + holder +
+                          L". Повторите позже");
+}
+
+void LiftLockOfAnEarlierRun() {
+    const Login login = CurrentLogin();
+    const std::optional<std::wstring> record = ReadLockRecord(login.folder);
+    if (!record) return;
+    // A run of ours at work holds the base: the lock and the record are its own.
+    std::variant<BaseGuard, BaseGuard::Busy> taken = BaseGuard::Take(login.folder, L"Окно bdadmin81: разблокировка");
+    if (std::holds_alternative<BaseGuard::Busy>(taken)) return;
+    if (!FileExistsIn(login.folder, L"1Cv8.CDN")) {
+        RemoveLockRecord(login.folder);
+        return;
+    }
+    AddJournal(L" Блокировку базы оставил прежний запуск резервного копирования: " + *record +
+               L". Блокировка снимается");
+    WindowReport report;
+    const Outcome unlocked = UnlockBase(CurrentClient(), login, report);
+    if (unlocked.Done()) RemoveLockRecord(login.folder);
+    WindowReport::Conclude(unlocked);
+}
