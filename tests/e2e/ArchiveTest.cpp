@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientRoad.h"
+#include "DumpNames.h"
 #include "Journal.h"
 #include "JournalWait.h"
 #include "ScreenWatch.h"
@@ -26,16 +27,6 @@ using Lines = std::vector<std::wstring>;
 Lines Concat(Lines a, const Lines& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-// The date text of today as the system's short date, the way the dump file is named.
-std::wstring TodayDumpName() {
-    wchar_t date[128] = {};
-    ::GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128, nullptr);
-    std::wstring name = date;
-    for (wchar_t& c : name)
-        if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'-';
-    return name + L".dt";
 }
 
 std::string Cp1251(const std::wstring& s) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Journal.h"
+#include "DumpNames.h"
 #include "ProtectedPassword.h"
 #include "StandinRecord.h"
 #include "driver/Driver.h"
@@ -19,17 +20,6 @@ namespace e2e {
 
 inline constexpr wchar_t kUser[] = L"Администратор";
 inline constexpr wchar_t kPassword[] = L"пароль \"1\"";
-
-// The short date of a day as the tool names its dumps.
-inline std::wstring DumpName(const SYSTEMTIME& day, const wchar_t* time = nullptr) {
-    wchar_t date[128] = {};
-    ::GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &day, nullptr, date, 128, nullptr);
-    std::wstring name = date;
-    for (wchar_t& c : name)
-        if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'-';
-    if (time) name += std::wstring(L" ") + time;
-    return name + L".dt";
-}
 
 inline SYSTEMTIME DaysAgo(int days) {
     SYSTEMTIME t;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientRoad.h"
+#include "DumpNames.h"
 #include "JournalWait.h"
 #include "standins/infobase/Infobase.h"
 #include "base/Handle.h"
@@ -12,15 +13,6 @@
 using namespace e2e;
 
 namespace {
-
-std::wstring TodayDumpName() {
-    wchar_t date[128] = {};
-    ::GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128, nullptr);
-    std::wstring name = date;
-    for (wchar_t& c : name)
-        if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'-';
-    return name + L".dt";
-}
 
 std::vector<std::wstring> Unfinished(const std::wstring& folder) {
     std::vector<std::wstring> found;
