@@ -14,10 +14,10 @@ void SaveBackupPassword(const std::wstring& file, const std::wstring& password) 
     ParseSettingsText(text.text, file);
     text.text = WithBackupPassword(text.text, ProtectPassword(password));
     ParseSettingsText(text.text, file);
-    // Written back in the encoding it came in; read back the same, or not written at all.
+    // Written back in the encoding it came in, and read back the same or not written at all (the
+    // encoding read back may differ: an ANSI file whose only Cyrillic was a clear password is ASCII).
     const std::string written = EncodeSettingsText(text);
-    const SettingsText again = DecodeSettingsText(written, file);
-    if (again.text != text.text || again.encoding != text.encoding)
+    if (DecodeSettingsText(written, file).text != text.text)
         throw base::Exception(L"Файл настроек \"" + file + L"\" после записи пароля читался бы иначе; сохраните его "
                               L"в кодировке UTF-8 и повторите");
     WriteSettingsFile(file, written);

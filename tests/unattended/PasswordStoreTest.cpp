@@ -64,6 +64,17 @@ TEST(SaveBackupPassword, WritesTheFileBackInItsEncodingAndLineEnds) {
     }
 }
 
+// As the refusal of a clear password tells the administrator to do, in a file Notepad saved in ANSI.
+TEST(SaveBackupPassword, ReplacesAClearCyrillicPasswordOfAnAnsiFile) {
+    e2e::TempFolder folder{L"bdunattended Пароль"};
+    const std::wstring file = folder / L"bdadmin81.ini";
+    e2e::WriteFileUtf8(file, Ansi(L"[Backup]\r\nInfobase=D:\\1C\r\nPassword=пароль\r\n"));
+    SaveBackupPassword(file, L"пароль");
+    const std::string text = e2e::ReadFileBytes(file);
+    EXPECT_EQ(text.rfind("[Backup]\r\nInfobase=D:\\1C\r\nPassword=dpapi:", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with("\r\n")) << text;
+}
+
 TEST(SaveBackupPassword, SectionGivenTwiceIsRefusedAndLeftByteForByte) {
     e2e::TempFolder folder{L"bdunattended Пароль"};
     const std::wstring file = folder / L"bdadmin81.ini";
