@@ -6,6 +6,8 @@
 
 #include "FileBytes.h"
 #include "Lines.h"
+#include "SettingsError.h"
+#include "SettingsText.h"
 #include "base/Error.h"
 #include "base/Handle.h"
 
@@ -20,16 +22,6 @@ std::wstring_view TrimBlanks(std::wstring_view s) {
     return s.substr(b, e - b + 1);
 }
 
-// Strict: a file saved in the ANSI page would otherwise give a silently garbled code.
-std::optional<std::wstring> StrictUtf8ToWide(std::string_view s) {
-    if (s.empty()) return std::wstring();
-    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    if (n <= 0) return std::nullopt;
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
-
 bool SameNoCase(const std::wstring& a, const wchar_t* b) {
     return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
 }
@@ -42,8 +34,7 @@ std::wstring Excerpt(std::wstring_view text) {
 }
 
 [[noreturn]] void Fail(const std::wstring& file, size_t lineNo, const std::wstring& what) {
-    throw base::Exception(L"Ошибка в файле настроек \"" + file + L"\", строка " + std::to_wstring(lineNo) + L": " +
-                        what);
+    throw SettingsLineError(file, lineNo, what);
 }
 
 bool IsRegularFile(const std::wstring& path) {
@@ -91,39 +82,47 @@ struct Key {
 struct Section {
     const wchar_t* name;
     std::vector<Key> keys;
+    size_t line = 0; // of its header, once met
 };
 
 } // namespace
 
-SettingsFileValues ParseSettingsValues(std::string_view text, const std::wstring& file) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+SettingsFileValues ParseSettingsValues(std::string_view bytes, const std::wstring& file) {
+    return ParseSettingsText(DecodeSettingsText(bytes, file).text, file);
+}
+
+SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring& file) {
     std::optional<SettingValue> clientExe, permissionCode;
     SettingsFileValues values;
     BackupValues& b = values.backup;
-    const Section sections[] = {
+    Section sections[] = {
         {L"Client", {{L"ClientExe", &clientExe}, {L"PermissionCode", &permissionCode}}},
         {L"Backup",
          {{L"Infobase", &b.infobase}, {L"ArchiveFolder", &b.archiveFolder}, {L"User", &b.user},
           {L"Password", &b.password}, {L"Lock", &b.lock}, {L"Keep", &b.keep}, {L"Timeout", &b.timeout},
           {L"Log", &b.log}}},
     };
-    const Section* section = nullptr;
+    Section* section = nullptr;
     size_t lineNo = 0;
-    for (std::string_view raw : SplitLines(text)) {
+    for (std::wstring_view raw : SplitLines(text)) {
         ++lineNo;
-        std::optional<std::wstring> decoded = StrictUtf8ToWide(raw);
-        if (!decoded) Fail(file, lineNo, L"текст не в кодировке UTF-8");
-        std::wstring_view line = TrimBlanks(std::wstring_view(*decoded));
+        std::wstring_view line = TrimBlanks(raw);
         if (line.empty() || line[0] == L';' || line[0] == L'#') continue;
 
         if (line[0] == L'[') {
             if (line.back() != L']') Fail(file, lineNo, L"ожидается заголовок раздела [Client] или [Backup]");
             std::wstring name(TrimBlanks(line.substr(1, line.size() - 2)));
             section = nullptr;
-            for (const Section& s : sections)
+            for (Section& s : sections)
                 if (SameNoCase(name, s.name)) section = &s;
             if (!section) Fail(file, lineNo, L"неизвестный раздел [" + Excerpt(name) + L"]");
-            if (section == &sections[1] && !b.line) b.line = lineNo;
+            // Two of one section would be read as one, and /set-password would edit only the first.
+            if (section->line) {
+                Fail(file, lineNo,
+                     L"раздел [" + name + L"] задан повторно (впервые в строке " + std::to_wstring(section->line) + L")");
+            }
+            section->line = lineNo;
+            if (section == &sections[1]) b.line = lineNo;
             continue;
         }
 

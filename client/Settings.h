@@ -5,7 +5,8 @@
 //   PermissionCode=ШифрДопускаБД
 //   [Backup]                      the unattended backup (bdadmin81.exe /backup); the window
 //   Infobase=... ArchiveFolder=... User=... Password=... Lock=... Keep=... Timeout=... Log=...
-// UTF-8 with or without a BOM; blank lines and ;/# comments allowed; names case-insensitive.
+// UTF-8 with or without a BOM, UTF-16 with its BOM, or the ANSI code page (SettingsText.h); blank
+// lines and ;/# comments allowed; names case-insensitive; each section once.
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,10 +42,13 @@ struct SettingsFileValues {
 };
 
 // Throws base::Exception naming the file and the line for a malformed line, an unknown
-// section or key, a key given twice, a ClientExe holding a quote, or text that is not UTF-8;
-// only the beginning of a long name is quoted. An empty ClientExe means the default.
-SettingsFileValues ParseSettingsValues(std::string_view utf8Text, const std::wstring& fileNameForMessages);
-ClientSettings ParseSettings(std::string_view utf8Text, const std::wstring& fileNameForMessages);
+// section or key, a section or key given twice, a ClientExe holding a quote, or bytes valid in
+// none of the file's encodings; only the beginning of a long name is quoted. An empty ClientExe
+// means the default.
+SettingsFileValues ParseSettingsValues(std::string_view fileBytes, const std::wstring& fileNameForMessages);
+ClientSettings ParseSettings(std::string_view fileBytes, const std::wstring& fileNameForMessages);
+// The same over the text already decoded.
+SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring& fileNameForMessages);
 
 // The client path to use: the file's when it names one; else the default when it exists;
 // else the 8.1 client under the 32-bit Program Files folder when that exists; else the default.

@@ -1,6 +1,7 @@
 #pragma once
 // The password of /set-password into the settings file: the file read and checked, the password
-// protected for the current Windows user, the file written whole or not at all.
+// protected for the current Windows user, the file written whole or not at all, in the encoding
+// and with the line ends it had.
 #include <string>
 
 // Raises base::Exception naming the file, its line or the system's reason; a malformed file is

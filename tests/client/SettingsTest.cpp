@@ -4,7 +4,9 @@
 
 #include "Paths.h"
 #include "client/Settings.h"
+#include "client/SettingsText.h"
 #include "base/Error.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -42,10 +44,14 @@ TEST(Settings, MalformedFileNamesTheFileAndTheLine) {
         {"[Client\r\n", 1, L"[Client]"},
         {"ClientExe=D:\\1cv8.exe\r\n", 1, L"вне раздела [Client]"},
         {"[Client]\n=abc\n", 2, L"нет имени ключа"},
-        {"[Client]\r\nPermissionCode=\xD8\xE8\xF4\xF0\r\n", 2, L"UTF-8"}, // saved in CP1251
-        {std::string("\xFF\xFE[\0C\0", 6), 1, L"UTF-8"},                   // saved as UTF-16
-        {"[Client]\r\nPermissionCode=a\r\n[Client]\r\npermissioncode=b\r\n", 4,
+        {"\xEF\xBB\xBF[Client]\r\nPermissionCode=\xD8\xE8\xF4\xF0\r\n", 2, L"текст не в кодировке UTF-8"},
+        {std::string("\xFF\xFE[\0C\0\n\0x", 9), 2, L"UTF-16 обрывается на половине знака"},
+        {"[Client]\r\nPermissionCode=a\r\n\r\npermissioncode=b\r\n", 4,
          L"ключ permissioncode задан повторно (впервые в строке 2)"},
+        {"[Client]\r\nPermissionCode=a\r\n[Backup]\r\nUser=x\r\n[ client ]\r\nClientExe=D:\\1cv8.exe\r\n", 5,
+         L"раздел [client] задан повторно (впервые в строке 1)"},
+        {"; c\r\n[Backup]\r\nUser=x\r\n[Client]\r\n[BACKUP]\r\nKeep=1\r\n", 5,
+         L"раздел [BACKUP] задан повторно (впервые в строке 2)"},
         {"[Client]\r\nClientExe=C:\\1cv81\\bin\\1cv8.exe\" /evil\r\n", 2, L"не может содержать кавычку"},
         {"[Client]\r\n\r\nClientExe=\"C:\\1cv8.exe\"\r\n", 3, L"не может содержать кавычку"},
     };
@@ -60,6 +66,57 @@ TEST(Settings, MalformedFileNamesTheFileAndTheLine) {
             EXPECT_NE(m.find(c.what), std::wstring::npos) << m;
         }
     }
+}
+
+// Notepad's "ANSI", "UTF-8", "UTF-8 with BOM", "Unicode" and "Unicode big endian", each read the
+// same and written back byte for byte.
+TEST(Settings, ReadsEveryEncodingNotepadSaves) {
+    const std::wstring text = L"; ночная выгрузка\r\n[Client]\r\nPermissionCode=Шифр Допуска\nClientExe=D:\\1С\\1cv8.exe";
+    const auto utf16 = [&](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (wchar_t c : text) {
+            const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+            bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return bytes;
+    };
+    // The system's ANSI page, whichever it is (1251 under the tests' Russian locale).
+    BOOL lost = FALSE;
+    std::string ansi(text.size() * 2, '\0');
+    ansi.resize(static_cast<size_t>(::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                                                          static_cast<int>(text.size()), ansi.data(),
+                                                          static_cast<int>(ansi.size()), nullptr, &lost)));
+    struct Case { const char* name; std::string bytes; TextEncoding encoding; } cases[] = {
+        {"UTF-8", base::WideToUtf8(text), TextEncoding::Utf8},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + base::WideToUtf8(text), TextEncoding::Utf8Bom},
+        {"UTF-16 LE", utf16(false), TextEncoding::Utf16Le},
+        {"UTF-16 BE", utf16(true), TextEncoding::Utf16Be},
+        {"ANSI", ansi, TextEncoding::Ansi},
+    };
+    for (const auto& c : cases) {
+        if (c.encoding == TextEncoding::Ansi && lost) continue; // Cyrillic has no place in this page
+        const ClientSettings s = ParseSettings(c.bytes, kFile);
+        EXPECT_EQ(s.permissionCode, L"Шифр Допуска") << c.name;
+        EXPECT_EQ(s.clientExe, L"D:\\1С\\1cv8.exe") << c.name;
+        const SettingsText decoded = DecodeSettingsText(c.bytes, kFile);
+        EXPECT_EQ(decoded.text, text) << c.name;
+        EXPECT_EQ(decoded.encoding, c.encoding) << c.name;
+        EXPECT_EQ(EncodeSettingsText(decoded), c.bytes) << c.name;
+    }
+}
+
+TEST(Settings, BytesOfNoCodePageNameTheirLine) {
+    // Shift JIS, where a lead byte needs a second one: what an ANSI page may refuse.
+    try {
+        DecodeSettingsText("[Client]\r\n\r\nPermissionCode=ab\x81\r\nClientExe=c\r\n", kFile, 932);
+        ADD_FAILURE() << "accepted";
+    } catch (const base::Exception& e) {
+        EXPECT_EQ(e.Message(), L"Ошибка в файле настроек \"" + kFile + L"\", строка 3: текст не в кодировке UTF-8 "
+                               L"и не в кодовой странице Windows 932");
+    }
+    EXPECT_EQ(DecodeSettingsText("a=\x82\xA0", kFile, 932).text, L"a=\x3042") << "a whole character is read";
+    SettingsText unplaceable{L"a=\x3042", TextEncoding::Ansi, 1251};
+    EXPECT_THROW(EncodeSettingsText(unplaceable), base::Exception);
 }
 
 TEST(Settings, BackupSectionGivesItsValuesWithTheirLines) {

@@ -1,0 +1,93 @@
+// /set-password's write as the settings file comes: in each encoding Notepad saves, with the line
+// ends it has, and refused when a section is given twice.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "Paths.h"
+#include "base/Error.h"
+#include "base/Text.h"
+#include "client/Protect.h"
+#include "client/SettingsText.h"
+#include "unattended/PasswordStore.h"
+
+namespace {
+
+std::string Utf16(std::wstring_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (wchar_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+}
+
+std::string Ansi(std::wstring_view text) {
+    std::string bytes(text.size() * 2, '\0');
+    bytes.resize(static_cast<size_t>(::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                           bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                                           nullptr)));
+    return bytes;
+}
+
+std::wstring WithEnds(std::wstring text, const std::wstring& eol) {
+    for (size_t at = 0; (at = text.find(L'\n', at)) != std::wstring::npos; at += eol.size()) text.replace(at, 1, eol);
+    return text;
+}
+
+TEST(SaveBackupPassword, WritesTheFileBackInItsEncodingAndLineEnds) {
+    e2e::TempFolder folder{L"bdunattended Кодировки"};
+    const std::wstring file = folder / L"bdadmin81.ini";
+    const std::wstring lines = L"; ночная выгрузка\n[Backup]\nInfobase=D:\\Базы\\Торговля\nPassword=прежний\nKeep=3\n";
+    struct Case { const char* name; std::wstring eol; std::string (*bytes)(std::wstring_view); TextEncoding encoding; };
+    const Case cases[] = {
+        {"ANSI, CRLF", L"\r\n", Ansi, TextEncoding::Ansi},
+        {"UTF-8, LF", L"\n", [](std::wstring_view t) { return base::WideToUtf8(t); }, TextEncoding::Utf8},
+        {"UTF-8 with BOM, CR", L"\r", [](std::wstring_view t) { return "\xEF\xBB\xBF" + base::WideToUtf8(t); },
+         TextEncoding::Utf8Bom},
+        {"UTF-16 LE, CRLF", L"\r\n", [](std::wstring_view t) { return Utf16(t, false); }, TextEncoding::Utf16Le},
+        {"UTF-16 BE, LF", L"\n", [](std::wstring_view t) { return Utf16(t, true); }, TextEncoding::Utf16Be},
+    };
+    for (const Case& c : cases) {
+        const std::wstring before = WithEnds(lines, c.eol);
+        e2e::WriteFileUtf8(file, c.bytes(before));
+        SaveBackupPassword(file, L"пароль \"1\"");
+
+        const std::string bytes = e2e::ReadFileBytes(file);
+        const SettingsText after = DecodeSettingsText(bytes, file);
+        EXPECT_EQ(after.encoding, c.encoding) << c.name;
+        const size_t value = after.text.find(L"Password=") + 9, end = after.text.find_first_of(L"\r\n", value);
+        ASSERT_NE(end, std::wstring::npos) << c.name;
+        EXPECT_EQ(UnprotectPassword(after.text.substr(value, end - value)), L"пароль \"1\"") << c.name;
+        // Only the value changed: the same bytes as the old file with its old value.
+        EXPECT_EQ(c.bytes(after.text.substr(0, value) + L"прежний" + after.text.substr(end)), c.bytes(before)) << c.name;
+    }
+}
+
+// As the refusal of a clear password tells the administrator to do, in a file Notepad saved in ANSI.
+TEST(SaveBackupPassword, ReplacesAClearCyrillicPasswordOfAnAnsiFile) {
+    e2e::TempFolder folder{L"bdunattended Пароль"};
+    const std::wstring file = folder / L"bdadmin81.ini";
+    e2e::WriteFileUtf8(file, Ansi(L"[Backup]\r\nInfobase=D:\\1C\r\nPassword=пароль\r\n"));
+    SaveBackupPassword(file, L"пароль");
+    const std::string text = e2e::ReadFileBytes(file);
+    EXPECT_EQ(text.rfind("[Backup]\r\nInfobase=D:\\1C\r\nPassword=dpapi:", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with("\r\n")) << text;
+}
+
+TEST(SaveBackupPassword, SectionGivenTwiceIsRefusedAndLeftByteForByte) {
+    e2e::TempFolder folder{L"bdunattended Пароль"};
+    const std::wstring file = folder / L"bdadmin81.ini";
+    const std::string twice = "[Backup]\r\nInfobase=D:\\База\r\n[Client]\r\n[backup]\r\nPassword=x\r\n";
+    e2e::WriteFileUtf8(file, twice);
+    try {
+        SaveBackupPassword(file, L"секрет");
+        ADD_FAILURE() << "written";
+    } catch (const base::Exception& e) {
+        EXPECT_NE(e.Message().find(L"строка 4: раздел [backup] задан повторно (впервые в строке 1)"), std::wstring::npos)
+            << base::WideToUtf8(e.Message());
+    }
+    EXPECT_EQ(e2e::ReadFileBytes(file), twice);
+}
+
+} // namespace
