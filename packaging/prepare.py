@@ -79,7 +79,8 @@ def check_versions(guide, changelog, version):
         fail(f"{GUIDE} does not say its version (\"версия {version}\")")
     if m[1] != version:
         fail(f"{GUIDE} speaks of version {m[1]}, the build is {version}")
-    m = re.search(r"^## +(\S+)", changelog, re.M)
+    # Changes not released yet are gathered above the version's own section.
+    m = re.search(r"^## +(?!Не выпущено\s*$)(\S+)", changelog, re.M)
     if not m or m[1] != version:
         fail(f"CHANGELOG.md has no section for {version} at its top")
 
