@@ -84,7 +84,9 @@ TEST_F(BackupPaths, ViewerFollowingTheLogDoesNotKeepItOut) {
     ASSERT_TRUE(viewer);
     EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
     viewer.reset();
-    EXPECT_EQ(Log().back(), L" Резервное копирование завершено");
+    const std::vector<std::wstring> log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), L" Резервное копирование завершено");
     EXPECT_FALSE(PathExists(work / L"bdadmin81-backup.log"));
 }
 
@@ -96,6 +98,7 @@ TEST_F(BackupPaths, LogPastAMegabyteIsMovedAsideBeforeTheRun) {
     EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
     EXPECT_EQ(ReadFileBytes(LogFile() + L".1"), old);
     const std::vector<std::wstring> log = Log();
+    ASSERT_FALSE(log.empty());
     EXPECT_TRUE(Has(log, L" Журнал достиг 1024 КБ: прежние записи перенесены в " + LogFile() + L".1"));
     EXPECT_EQ(log.back(), L" Резервное копирование завершено");
 }
@@ -108,6 +111,7 @@ TEST_F(BackupPaths, RelativePathsAreTheSettingsFilesFolder) {
     ASSERT_FALSE(record.finished.empty());
     for (const RecordedRun& r : record.finished) EXPECT_EQ(r.cwd, base);
     EXPECT_GT(ReadFileBytes(archive + L"\\" + DumpName(DaysAgo(0))).size(), 0u);
+    ASSERT_FALSE(Log().empty());
     EXPECT_EQ(Log().back(), L" Резервное копирование завершено");
 }
 
@@ -149,6 +153,7 @@ TEST_F(BackupPaths, ArchiveFolderServesTheOneBaseThatClaimedIt) {
     EXPECT_EQ(Run(WithValue(Ini("Keep=2\r\n"), "Infobase", other)), std::optional<DWORD>(2));
     EXPECT_EQ(Record().started.size(), runs) << "a client was run for the other base";
     const std::vector<std::wstring> log = Log();
+    ASSERT_GE(log.size(), 2u);
     EXPECT_NE(log[log.size() - 2].find(L"папка архива " + archive + L" принадлежит базе " + base + L" (файл " + note +
                                        L"), а выгружается база " + other),
               std::wstring::npos)
