@@ -1,7 +1,9 @@
 #include "BackupSettings.h"
 
 #include <cwchar>
+#include <utility>
 
+#include "FullPath.h"
 #include "Protect.h"
 
 namespace {
@@ -14,6 +16,14 @@ std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
 std::wstring FolderOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+// No Windows path holds a quote; a value written in quotes, as on a command line, names no file.
+bool Quoted(const SettingValue& value) { return value.text.find(L'"') != std::wstring::npos; }
+
+// A relative path means the settings file's folder, not wherever the task happens to start.
+std::wstring PathOf(const SettingValue& value, const std::wstring& file) {
+    return FullPathFrom(FolderOf(file), value.text);
 }
 
 [[noreturn]] void Fail(SettingsFault fault, const std::wstring& file, size_t line, const std::wstring& what) {
@@ -66,8 +76,9 @@ DWORD Minutes(const SettingValue& value, const std::wstring& file) {
 } // namespace
 
 std::wstring BackupLogPath(const BackupValues& b, const std::wstring& file) {
-    if (b.log && !b.log->text.empty()) return b.log->text;
-    if (b.archiveFolder && !b.archiveFolder->text.empty()) return InFolder(b.archiveFolder->text, kBackupLogName);
+    if (b.log && !b.log->text.empty() && !Quoted(*b.log)) return PathOf(*b.log, file);
+    if (b.archiveFolder && !b.archiveFolder->text.empty() && !Quoted(*b.archiveFolder))
+        return InFolder(PathOf(*b.archiveFolder, file), kBackupLogName);
     return InFolder(FolderOf(file), kBackupLogName);
 }
 
@@ -75,8 +86,21 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
     const BackupValues& b = values.backup;
     if (!b.line) Fail(SettingsFault::Malformed, file, 0, L"нет раздела [Backup]");
     BackupSettings s;
-    s.infobase = Required(b.infobase, L"Infobase", file, b.line);
-    s.archiveFolder = Required(b.archiveFolder, L"ArchiveFolder", file, b.line);
+    Required(b.infobase, L"Infobase", file, b.line);
+    Required(b.archiveFolder, L"ArchiveFolder", file, b.line);
+    for (const auto& [value, key] : {std::pair{&b.infobase, L"Infobase"}, std::pair{&b.archiveFolder, L"ArchiveFolder"},
+                                     std::pair{&b.log, L"Log"}})
+        if (*value && Quoted(**value))
+            Fail(SettingsFault::Malformed, file, (*value)->line,
+                 std::wstring(key) + L" записан в кавычках; путь пишется без кавычек, даже с пробелами: " + key + L"=" +
+                     (*value)->text.substr(0, 40));
+    s.infobase = FolderWithoutTrailingSeparators(PathOf(*b.infobase, file));
+    s.archiveFolder = FolderWithoutTrailingSeparators(PathOf(*b.archiveFolder, file));
+    // Keep would take the base's own files for old dumps, and each dump would hold the ones before.
+    if (SameOrInside(s.infobase, s.archiveFolder))
+        Fail(SettingsFault::Malformed, file, b.archiveFolder->line,
+             L"папка архива " + s.archiveFolder + L" — это папка информационной базы " + s.infobase +
+                 L" или папка внутри неё; укажите в ArchiveFolder папку вне базы");
     if (b.user) s.user = b.user->text;
     if (b.lock) s.lock = YesNo(*b.lock, file);
     if (b.keep) s.keep = WholeNumber(*b.keep, file);

@@ -21,7 +21,10 @@ private:
 };
 
 struct BackupSettings {
-    std::wstring infobase, archiveFolder, user;
+    // Full paths, a relative one taken from the settings file's folder; no trailing separator
+    // but a drive root's.
+    std::wstring infobase, archiveFolder;
+    std::wstring user;
     std::wstring password; // in the clear, in memory only
     bool lock = true;
     unsigned keep = 0;                  // dumps of the tool's naming to keep; 0: all
@@ -32,9 +35,10 @@ struct BackupSettings {
 inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
 
 // Checks the section and unprotects the password; raises BackupSettingsError naming the file, the
-// line and how to mend it.
+// line and how to mend it. A path in quotes, or an archive folder that is the base's folder or lies
+// within it, is malformed. file is the settings file's full path.
 BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file);
 
 // Where the journal of a run goes: Log=, else ArchiveFolder\bdadmin81-backup.log, else (nothing
-// known) beside the settings file.
+// usable known) beside the settings file; a relative path from the settings file's folder.
 std::wstring BackupLogPath(const BackupValues& values, const std::wstring& file);

@@ -16,8 +16,19 @@ std::wstring Joined(std::initializer_list<std::wstring> args) {
     return out;
 }
 
+// A client that splits its command line by the C run time's rules reads \" as a quote kept in the
+// value, so a quoted folder never ends in a backslash: trailing separators go, and a drive root is
+// written "C:\." (still that root; "C:" alone would be the drive's current folder).
+std::wstring FolderArgument(const std::wstring& folder) {
+    std::wstring f = folder;
+    while (!f.empty() && (f.back() == L'\\' || f.back() == L'/')) f.pop_back();
+    if (f.size() < folder.size() && (f.empty() || f.back() == L':')) f += L"\\.";
+    return f;
+}
+
 std::wstring LoginArgs(const Login& login) {
-    return L"/F " + QuoteValue(login.folder) + L" /N " + QuoteValue(login.user) + L" /P " + QuoteValue(login.password);
+    return L"/F " + QuoteValue(FolderArgument(login.folder)) + L" /N " + QuoteValue(login.user) + L" /P " +
+           QuoteValue(login.password);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // The parameters text of each client run: arguments in the client's order, single blanks
 // between them. Values are quoted the 1C way: the value in double quotes, a double quote
 // inside it written twice, a backslash left as it is (the client does not treat it as an
-// escape, unlike the C run time's argv rules).
+// escape, unlike the C run time's argv rules). The base's folder goes without trailing separators
+// (a drive root as "C:\."), so that no quoted folder ends in a backslash either way.
 #include <string>
 
 #include "Login.h"

@@ -1,16 +1,26 @@
 #pragma once
 // A journal kept in a file: lines appended in UTF-8 (with a BOM when the file is new), CRLF, each
-// written through at once, so that a run ended half-way leaves what it did.
+// written through at once, so that a run ended half-way leaves what it did. Others may read it and
+// even hold it open for writing meanwhile (a viewer following it).
+#include <windows.h>
+
 #include <string>
 
 #include "base/Handle.h"
 
 class JournalFile {
 public:
-    // Opens or creates the file; raises base::SystemError naming it.
-    explicit JournalFile(const std::wstring& path);
+    // Opens or creates the file; raises base::SystemError naming it. With maxBytes, a file that has
+    // reached it is first moved aside to <path>.1 (replacing an older one), so that the journal
+    // stays bounded; when that fails the file is appended to all the same.
+    explicit JournalFile(const std::wstring& path, ULONGLONG maxBytes = 0);
     void Append(const std::wstring& line);
+    // What became of a full file, for the journal: moved aside, or why it could not be; else empty.
+    const std::wstring& AsideNote() const noexcept { return asideNote_; }
 
 private:
+    void MoveAsideWhenFull(const std::wstring& path, ULONGLONG maxBytes);
+
     base::UniqueFile file_;
+    std::wstring asideNote_;
 };

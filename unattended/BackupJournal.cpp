@@ -4,14 +4,20 @@
 #include "base/Error.h"
 
 std::optional<size_t> BackupJournal::Open(const std::vector<std::wstring>& paths) {
+    std::vector<std::wstring> failures;
     for (size_t i = 0; i < paths.size(); ++i) {
         try {
-            file_.emplace(paths[i]);
-            return i;
+            file_.emplace(paths[i], kMaxLogBytes);
         } catch (const base::Exception& e) {
-            console_.Line(e.Message());
+            failures.push_back(e.Message());
+            continue;
         }
+        // The reason the log was not the one meant goes where the journal does go.
+        for (const std::wstring& failure : failures) Journal(L" " + failure + L"; журнал этого запуска — в " + paths[i]);
+        if (!file_->AsideNote().empty()) Journal(L" " + file_->AsideNote());
+        return i;
     }
+    for (const std::wstring& failure : failures) Journal(L" " + failure);
     return std::nullopt;
 }
 

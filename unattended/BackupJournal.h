@@ -9,10 +9,16 @@
 #include "client/JournalFile.h"
 #include "ops/Report.h"
 
+// A nightly run writes a kilobyte or two (a long client log, cut by the journal's limits, rarely
+// more): a megabyte holds a year or more of nights, opens at once in Notepad, and with the one older
+// part beside it the log stays within about two.
+inline constexpr ULONGLONG kMaxLogBytes = 1024 * 1024;
+
 class BackupJournal final : public ClientReport {
 public:
     // Opens the first of the files that can be opened and gives its place in the list; nothing
-    // when none opens (the console alone then). A file that cannot be opened is named on the console.
+    // when none opens (the console alone then). Why each file before it could not be opened is the
+    // journal's first lines. A log past kMaxLogBytes is moved aside first.
     std::optional<size_t> Open(const std::vector<std::wstring>& paths);
 
     void Journal(const std::wstring& message) override;

@@ -3,9 +3,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "BackupCommand.h"
 #include "BackupJournal.h"
 #include "PasswordWindow.h"
+#include "client/BackupSettings.h"
 #include "client/Settings.h"
 #include "base/Handle.h"
 
@@ -18,12 +21,45 @@ bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
     return false;
 }
 
+bool LooksLikeSwitch(const std::wstring& arg) { return !arg.empty() && (arg[0] == L'/' || arg[0] == L'-'); }
+
 std::wstring FullPath(const std::wstring& path) {
     const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (n == 0) return path;
     std::wstring full(n, L'\0');
     full.resize(::GetFullPathNameW(path.c_str(), n, full.data(), nullptr));
     return full;
+}
+
+// What is wrong with the command line; empty when nothing is.
+std::wstring CommandLineFault(const std::vector<std::wstring>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!LooksLikeSwitch(args[i])) continue;
+        const bool ours = IsSwitch(args[i], L"backup") || IsSwitch(args[i], L"set-password");
+        if (!ours)
+            return L"неизвестный ключ " + args[i].substr(0, 40) +
+                   L"; ожидается /backup [файл настроек] или /set-password [файл настроек]";
+        if (i > 0)
+            return L"ключ " + args[i] + L" не первый; ожидается /backup [файл настроек] или /set-password [файл "
+                   L"настроек]";
+    }
+    if (args.size() > 2) return L"после " + args[0] + L" ожидается не больше одного файла настроек";
+    return {};
+}
+
+// A wrong command line is journaled beside the settings file it names, else beside the
+// program's own: where the administrator looks for the run's log when its settings give none.
+int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring& fault) {
+    std::wstring file = SettingsFilePath();
+    for (const std::wstring& arg : args)
+        if (!LooksLikeSwitch(arg)) {
+            file = FullPath(arg);
+            break;
+        }
+    BackupJournal journal;
+    journal.Open({BackupLogPath({}, file)});
+    journal.Journal(L" Неверная командная строка: " + fault);
+    return 1;
 }
 
 } // namespace
@@ -38,14 +74,10 @@ std::vector<std::wstring> ProgramArguments() {
 
 std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
     if (args.empty()) return std::nullopt;
-    const bool backup = IsSwitch(args[0], L"backup"), password = IsSwitch(args[0], L"set-password");
-    if (!backup && !password) return std::nullopt;
-    if (args.size() > 2) {
-        BackupJournal journal;
-        journal.Journal(L" Неверная командная строка: после " + args[0] + L" ожидается не больше одного файла "
-                        L"настроек");
-        return 1;
-    }
+    // A mistyped switch must not open the window: under the Task Scheduler nobody would close it.
+    const bool anySwitch = std::any_of(args.begin(), args.end(), LooksLikeSwitch);
+    if (!anySwitch) return std::nullopt;
+    if (const std::wstring fault = CommandLineFault(args); !fault.empty()) return RefuseCommandLine(args, fault);
     const std::wstring file = args.size() == 2 ? FullPath(args[1]) : SettingsFilePath();
-    return backup ? RunBackupCommand(file) : RunSetPasswordCommand(file);
+    return IsSwitch(args[0], L"backup") ? RunBackupCommand(file) : RunSetPasswordCommand(file);
 }

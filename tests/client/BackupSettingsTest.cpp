@@ -85,6 +85,17 @@ TEST(BackupSettings, EachFaultItsKindAndALineToMendIt) {
         {"clear text", Values("Password=секрет\r\n"), SettingsFault::ClearPassword, L"строка 4: пароль записан открытым"},
         {"unreadable", Values("Password=dpapi:AAAA\r\n"), SettingsFault::UnreadablePassword,
          L"другим пользователем Windows или на другом компьютере"},
+        {"quoted infobase", ParseSettingsValues("[Backup]\r\nInfobase=\"D:\\Базы\\Бух\"\r\nArchiveFolder=E:\\\r\n" + good, kFile),
+         SettingsFault::Malformed, L"строка 2: Infobase записан в кавычках; путь пишется без кавычек"},
+        {"quoted archive", ParseSettingsValues("[Backup]\r\nInfobase=D:\\Б\r\nArchiveFolder=\"E:\\А\"\r\n" + good, kFile),
+         SettingsFault::Malformed, L"строка 3: ArchiveFolder записан в кавычках"},
+        {"quoted log", Values(good + "Log=\"F:\\ночь.log\"\r\n"), SettingsFault::Malformed, L"строка 5: Log записан в кавычках"},
+        {"archive is the base", ParseSettingsValues("[Backup]\r\nInfobase=D:\\Базы\\Бух\r\nArchiveFolder=d:\\базы\\БУХ\\\r\n" + good, kFile),
+         SettingsFault::Malformed, L"строка 3: папка архива d:\\базы\\БУХ — это папка информационной базы"},
+        {"archive inside the base", ParseSettingsValues("[Backup]\r\nInfobase=D:\\Базы\\Бух\\\r\nArchiveFolder=D:\\Базы\\Бух\\Архив\r\n" + good, kFile),
+         SettingsFault::Malformed, L"или папка внутри неё"},
+        {"archive inside, relative", ParseSettingsValues("[Backup]\r\nInfobase=База\r\nArchiveFolder=.\\База\\..\\База\\Архив\r\n" + good, kFile),
+         SettingsFault::Malformed, L"строка 3: папка архива C:\\Tools\\База\\Архив"},
         // Other faults are mended before the password is asked for.
         {"keep before password", Values("Password=секрет\r\nKeep=x\r\n"), SettingsFault::Malformed, L"Keep"},
     };
@@ -94,6 +105,23 @@ TEST(BackupSettings, EachFaultItsKindAndALineToMendIt) {
         EXPECT_NE(message.find(c.says), std::wstring::npos) << c.name << ": " << base::WideToUtf8(message);
         EXPECT_EQ(message.find(L"секрет"), std::wstring::npos) << c.name << ": the password quoted";
     }
+}
+
+TEST(BackupSettings, RelativePathsAreTakenFromTheSettingsFilesFolder) {
+    const BackupSettings s = BackupSettingsOf(
+        ParseSettingsValues("[Backup]\r\nInfobase=..\\Базы\\Бух\\\r\nArchiveFolder=Архив\r\nLog=\\Журналы\\ночь.log\r\n" +
+                                PasswordLine(L"п"),
+                            kFile),
+        kFile);
+    EXPECT_EQ(s.infobase, L"C:\\Базы\\Бух");
+    EXPECT_EQ(s.archiveFolder, L"C:\\Tools\\Архив");
+    EXPECT_EQ(s.log, L"C:\\Журналы\\ночь.log");
+    EXPECT_EQ(BackupLogPath(ParseSettingsValues("[Backup]\r\nArchiveFolder=Архив\r\n", kFile).backup, kFile),
+              L"C:\\Tools\\Архив\\bdadmin81-backup.log")
+        << "the log of a refused run too";
+    const SettingsFileValues roots =
+        ParseSettingsValues("[Backup]\r\nInfobase=D:\\\r\nArchiveFolder=E:\\\r\n" + PasswordLine(L"п"), kFile);
+    EXPECT_EQ(BackupSettingsOf(roots, kFile).archiveFolder, L"E:\\") << "a drive root keeps its separator";
 }
 
 TEST(BackupSettings, LogGoesWhereTheSettingsSayOrBesideThem) {

@@ -37,8 +37,6 @@ TEST(UcArgument, QuotesTheCodeOnlyWhenItMust) {
 TEST(ClientArgs, LockAndUnlock) {
     EXPECT_EQ(LockArgs({L"C:\\Базы\\Торговля", L"Иванов", L"123"}),
               L"enterprise /F \"C:\\Базы\\Торговля\" /N \"Иванов\" /P \"123\" /C ЗавершитьРаботуПользователей");
-    EXPECT_EQ(LockArgs({L"C:\\", L"", L""}),
-              L"enterprise /F \"C:\\\" /N \"\" /P \"\" /C ЗавершитьРаботуПользователей");
     EXPECT_EQ(UnlockArgs(L"ШифрДопускаБД", {L"D:\\base", L"Admin", L"p\"w"}),
               L"enterprise /UCШифрДопускаБД /F \"D:\\base\" /N \"Admin\" /P \"p\"\"w\" "
               L"/C РазрешитьРаботуПользователей");
@@ -62,4 +60,25 @@ TEST(ClientArgs, LaunchUsesTheModeAsItIs) {
               L"enterprise /F \"D:\\base\" /N \"Иванов\" /P \"1\"");
     EXPECT_EQ(LaunchArgs(L"config", true, L"ШифрДопускаБД", {L"D:\\base", L"", L""}),
               L"config /UCШифрДопускаБД /F \"D:\\base\" /N \"\" /P \"\"");
+}
+
+// A quoted folder ending in a backslash reads as an escaped quote to a client that splits its
+// command line by the C run time's rules.
+TEST(ClientArgs, FolderNeverEndsInABackslashAndADriveRootStaysTheRoot) {
+    struct Case { const wchar_t* folder; const wchar_t* written; } cases[] = {
+        {L"C:\\База\\", L"C:\\База"},
+        {L"C:\\База\\\\", L"C:\\База"},
+        {L"C:\\База/", L"C:\\База"},
+        {L"C:\\", L"C:\\."},
+        {L"\\\\srv\\share\\", L"\\\\srv\\share"},
+        {L"C:\\База", L"C:\\База"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring expected = std::wstring(L"/F \"") + c.written + L"\" /N";
+        EXPECT_NE(LockArgs({c.folder, L"", L""}).find(expected), std::wstring::npos) << c.written;
+        EXPECT_NE(DumpArgs(true, L"код", L"E:\\log.txt", {c.folder, L"", L""}, L"E:\\1.dt").find(expected),
+                  std::wstring::npos)
+            << c.written;
+        EXPECT_NE(LaunchArgs(L"config", false, L"", {c.folder, L"", L""}).find(expected), std::wstring::npos) << c.written;
+    }
 }

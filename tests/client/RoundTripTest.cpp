@@ -82,7 +82,11 @@ TEST_F(RoundTrip, EveryValueArrivesAsOneUnchangedArgument) {
         const std::wstring& code = values[(k + 3) % n];
         const std::wstring& logFile = values[(k + 4) % n];
         const std::wstring& dumpFile = values[(k + 5) % n];
-        const Tokens login{L"/F", folder, L"/N", user, L"/P", pwd};
+        // The base's folder alone goes without its trailing separators, a lone "\" as "\.".
+        std::wstring sentFolder = folder;
+        while (!sentFolder.empty() && sentFolder.back() == L'\\') sentFolder.pop_back();
+        if (sentFolder.size() < folder.size() && sentFolder.empty()) sentFolder = L"\\.";
+        const Tokens login{L"/F", sentFolder, L"/N", user, L"/P", pwd};
         auto with = [&](Tokens head, const Tokens& tail) {
             head.insert(head.end(), login.begin(), login.end());
             head.insert(head.end(), tail.begin(), tail.end());

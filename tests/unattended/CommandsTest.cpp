@@ -16,10 +16,25 @@ using Args = std::vector<std::wstring>;
 
 TEST(RunCommand, OnlyItsOwnSwitchesAreCommandsAndAWrongLineIsCodeOne) {
     EXPECT_EQ(RunCommand({}), std::nullopt) << "no arguments: the window";
-    EXPECT_EQ(RunCommand({L"/verify"}), std::nullopt);
-    EXPECT_EQ(RunCommand({L"C:\\Базы\\1Cv8.1CD"}), std::nullopt);
-    EXPECT_EQ(RunCommand({L"/backup", L"a.ini", L"b.ini"}), 1);
-    EXPECT_EQ(RunCommand({L"-SET-PASSWORD", L"a.ini", L"b.ini"}), 1) << "either lead, any case";
+    EXPECT_EQ(RunCommand({L"C:\\Базы\\1Cv8.1CD"}), std::nullopt) << "no switch: the window, as ever";
+    // Any other switch is a wrong command line, never the window nobody closes under the Task
+    // Scheduler; it is journaled beside the settings file the line names.
+    e2e::TempFolder folder{L"bdunattended Командная строка"};
+    const std::wstring file = folder / L"настройки.ini", log = folder / L"bdadmin81-backup.log";
+    struct Case { Args args; const wchar_t* says; } cases[] = {
+        {{L"/bakup", file}, L"неизвестный ключ /bakup"},
+        {{file, L"/Backup"}, L"ключ /Backup не первый"},
+        {{L"/backup", L"-set-password", file}, L"ключ -set-password не первый"},
+        {{L"/backup", file, file + L"2"}, L"после /backup ожидается не больше одного файла настроек"},
+        {{L"-SET-PASSWORD", file, L"b.ini"}, L"после -SET-PASSWORD ожидается не больше"},
+    };
+    for (const auto& c : cases) {
+        ::DeleteFileW(log.c_str());
+        EXPECT_EQ(RunCommand(c.args), 1) << base::WideToUtf8(c.says);
+        const std::wstring written = base::Utf8ToWide(e2e::ReadFileBytes(log));
+        EXPECT_NE(written.find(std::wstring(L"Неверная командная строка: ") + c.says), std::wstring::npos)
+            << base::WideToUtf8(written);
+    }
 }
 
 TEST(RunCommand, BackupWithoutUsableSettingsIsCodeTwoWithItsLineBesideTheFile) {

@@ -1,0 +1,17 @@
+#pragma once
+// Paths the settings file names, made full and compared as the file system compares them.
+#include <string>
+
+// The full path of path as if folder were the current one: relative to it ("Архив", "..\Архив"),
+// to its root ("\Архив"), or, on its own drive, "D:Архив" to it too; "." and ".." resolved, "/"
+// read as "\". A full path stays as it is, bar that.
+std::wstring FullPathFrom(const std::wstring& folder, const std::wstring& path);
+
+// The folder without trailing separators, but a drive root keeps its one ("C:\"): "C:" alone is
+// the current folder of that drive.
+std::wstring FolderWithoutTrailingSeparators(const std::wstring& folder);
+
+// Both full paths; the same folder, or inner lies within folder. Case-insensitive, as the file
+// system is, trailing separators ignored.
+bool SamePath(const std::wstring& a, const std::wstring& b);
+bool SameOrInside(const std::wstring& folder, const std::wstring& inner);
