@@ -61,6 +61,14 @@ std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring&
                    L"/DumpIB " + QuoteValue(dumpFile)});
 }
 
+std::wstring CreateInfobaseArgs(const std::wstring& folder, const std::wstring& outLog) {
+    return Joined({L"CREATEINFOBASE", L"File=" + QuoteValue(folder), OutArgument(outLog)});
+}
+
+std::wstring RestoreArgs(const std::wstring& folder, const std::wstring& dumpFile, const std::wstring& outLog) {
+    return Joined({L"config", L"/F " + QuoteValue(folder), L"/RestoreIB " + QuoteValue(dumpFile), OutArgument(outLog)});
+}
+
 std::wstring LaunchArgs(const std::wstring& mode, bool locked, const std::wstring& code, const Login& login) {
     return Joined({mode, locked ? UcArgument(code) : L"", LoginArgs(login)});
 }

@@ -57,22 +57,23 @@ std::wstring AsideName(const std::wstring& dumpFile, const SYSTEMTIME& written, 
 
 std::wstring WorkingDumpName(const std::wstring& dumpFile) { return StemOf(dumpFile) + kWorkingMark; }
 
-std::wstring MoveUnfinishedDump(const std::wstring& file) {
+std::wstring MoveUnfinishedDump(const std::wstring& file, const std::wstring& mark) {
     std::wstring dumpFile = file;
-    const std::wstring_view mark = kWorkingMark;
-    if (dumpFile.size() > mark.size() && dumpFile.compare(dumpFile.size() - mark.size(), mark.size(), mark) == 0)
-        dumpFile = dumpFile.substr(0, dumpFile.size() - mark.size()) + L".dt";
+    const std::wstring_view working = kWorkingMark;
+    if (dumpFile.size() > working.size() &&
+        dumpFile.compare(dumpFile.size() - working.size(), working.size(), working) == 0)
+        dumpFile = dumpFile.substr(0, dumpFile.size() - working.size()) + L".dt";
     WIN32_FILE_ATTRIBUTE_DATA data{};
     SYSTEMTIME written{};
     if (::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) written = LocalWriteTime(data.ftLastWriteTime);
     else ::GetLocalTime(&written);
-    const std::wstring stem = StemOf(dumpFile) + TimeSuffix(written) + L" (не завершена";
+    const std::wstring stem = StemOf(dumpFile) + TimeSuffix(written) + L" (" + mark;
     for (int attempt = 1;; ++attempt) {
         const std::wstring name = stem + (attempt > 1 ? L", " + std::to_wstring(attempt) : L"") + L").dt";
         if (::MoveFileExW(file.c_str(), name.c_str(), 0)) return name;
         const DWORD code = ::GetLastError();
         if ((code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) || attempt >= 1000)
-            throw base::Exception(L"Не удалось переименовать незавершённую выгрузку " + file + L": " +
+            throw base::Exception(L"Не удалось переименовать выгрузку " + file + L": " +
                                   base::SystemErrorText(code));
     }
 }

@@ -28,6 +28,8 @@ std::wstring WorkingDumpName(const std::wstring& dumpFile);
 // name or the working one) out of the way under a name that says so,
 // "<date> HH-MM-SS (не завершена).dt" after its write time, then "(не завершена, 2)"...; returns
 // the new path. Raises base::Exception with the system's reason.
-std::wstring MoveUnfinishedDump(const std::wstring& file);
+std::wstring MoveUnfinishedDump(const std::wstring& file, const std::wstring& mark = L"не завершена");
+// The mark of a dump a trial restore could not load: "<date> HH-MM-SS (не загружается).dt".
+inline constexpr wchar_t kNotLoadingMark[] = L"не загружается";
 // The working-name files in the archive folder.
 std::vector<std::wstring> WorkingDumpsIn(const std::wstring& arhFolder);

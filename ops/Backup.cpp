@@ -6,6 +6,7 @@
 
 #include "Dump.h"
 #include "LockUnlock.h"
+#include "TrialRestore.h"
 #include "client/BaseGuard.h"
 #include "client/ClientPath.h"
 #include "client/DumpFiles.h"
@@ -79,6 +80,23 @@ void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& rep
             report.Journal(L" " + e.Message());
         }
     }
+}
+
+// A dump that does not load is renamed so that it never passes for a good one.
+BackupExit ProveLoadable(const ClientSetup& client, const BackupPlan& plan, const std::wstring& file,
+                         ClientReport& report) {
+    const std::wstring parent = plan.verifyFolder.empty() ? plan.archiveFolder : plan.verifyFolder;
+    const Outcome loaded = TrialRestore(client, {file, parent, plan.login.user, plan.login.password}, report);
+    if (loaded.failure == Failure::Error) report.Journal(L" " + loaded.reason);
+    if (loaded.failure == Failure::NotDone) {
+        try {
+            report.Journal(L" Выгрузка, которая не загружается, сохранена как " +
+                           MoveUnfinishedDump(file, kNotLoadingMark));
+        } catch (const base::Exception& e) {
+            report.Journal(L" " + e.Message());
+        }
+    }
+    return ExitOf(loaded, BackupExit::NotLoadable);
 }
 
 // What the run found of the lock before it began, and whose it is.
@@ -164,6 +182,9 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
             }
         }
     }
+    // After the unlock: the users' time out does not grow by the check.
+    if (!failures.Any() && dump.dump.Done() && plan.verify == Verify::Restore)
+        failures.Add(ProveLoadable(client, plan, dump.file, report));
     // Nothing is removed after a failure: the dumps are what is left to go back to.
     if (!failures.Any() && dump.dump.Done() && plan.keep > 0) failures.Add(RemoveOldDumps(plan, dump.file, report));
     if (others) failures.Add(BackupExit::LockedByOthers);
@@ -195,6 +216,7 @@ std::wstring BackupFailureText(BackupExit exit) {
     case BackupExit::NotDumped: return L"выгрузка не выполнена";
     case BackupExit::NotUnlocked: return L"разблокировка не выполнена";
     case BackupExit::OldDumpsKept: return L"старые выгрузки не удалены";
+    case BackupExit::NotLoadable: return L"выгрузка не загружается";
     case BackupExit::LockedByOthers: return L"база заблокирована не этим запуском и осталась заблокированной";
     default: return L"неудача";
     }

@@ -4,11 +4,17 @@
 #include "BackupExit.h"
 #include "ClientRun.h"
 
+// How a dump is proven: its file written in this run and not empty, or also loaded into a
+// scratch base (TrialRestore.h) once the base is unlocked.
+enum class Verify { File, Restore };
+
 struct BackupPlan {
     Login login;
     std::wstring archiveFolder;
     bool lock = true;
     unsigned keep = 0;
+    Verify verify = Verify::File;
+    std::wstring verifyFolder; // where the scratch base goes; empty: the archive folder
 };
 
 // Runs the whole backup and writes its journal through the report; returns the exit code of the

@@ -18,6 +18,8 @@ enum class BackupExit : int {
     NotDumped = 11,
     NotUnlocked = 12,
     OldDumpsKept = 13,
+    // The trial restore could not load the dump, or could not be made.
+    NotLoadable = 14,
     // Done, but the base was found locked by someone else and that lock stays: users are out.
     LockedByOthers = 15,
     // Another operation of ours holds the base; this run did nothing.

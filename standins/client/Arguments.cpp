@@ -22,6 +22,7 @@ Arguments ParseArguments(const std::vector<std::wstring>& tokens) {
     if (!tokens.empty()) {
         if (EqualNoCase(tokens[0], L"ENTERPRISE")) args.mode = Mode::Enterprise, i = 1;
         else if (EqualNoCase(tokens[0], L"CONFIG")) args.mode = Mode::Config, i = 1;
+        else if (EqualNoCase(tokens[0], L"CREATEINFOBASE")) args.mode = Mode::CreateInfobase, i = 1;
     }
     for (; i < tokens.size(); ++i) {
         const std::wstring& t = tokens[i];
@@ -32,6 +33,14 @@ Arguments ParseArguments(const std::vector<std::wstring>& tokens) {
         else if (EqualNoCase(t, L"/P")) args.password = next;
         else if (EqualNoCase(t, L"/C")) args.parameter = next;
         else if (EqualNoCase(t, L"/DumpIB")) args.dumpFile = next;
+        else if (EqualNoCase(t, L"/RestoreIB")) args.restoreFile = next;
+        else if (args.mode == Mode::CreateInfobase && StartsNoCase(t, L"File=")) {
+            // File=<folder>, the quotes dropped by the tokens' rule; a ";" may end it.
+            std::wstring folder = t.substr(5);
+            if (!folder.empty() && folder.back() == L';') folder.pop_back();
+            args.createFolder = folder;
+            continue;
+        }
         else if (StartsNoCase(t, L"/UC")) { args.permissionCode = t.substr(3); continue; }
         else if (StartsNoCase(t, L"/Out")) { args.outFile = t.substr(4); continue; }
         else continue;

@@ -6,7 +6,7 @@
 
 namespace client {
 
-enum class Mode { None, Enterprise, Config };
+enum class Mode { None, Enterprise, Config, CreateInfobase };
 
 struct Arguments {
     Mode mode = Mode::None;
@@ -15,6 +15,8 @@ struct Arguments {
     std::wstring password;                      // /P
     std::optional<std::wstring> parameter;      // /C
     std::optional<std::wstring> dumpFile;       // /DumpIB
+    std::optional<std::wstring> restoreFile;    // /RestoreIB
+    std::optional<std::wstring> createFolder;   // CREATEINFOBASE File=<folder>
     std::optional<std::wstring> permissionCode; // /UC<code>
     std::optional<std::wstring> outFile;        // /Out<file>
 };

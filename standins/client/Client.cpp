@@ -10,6 +10,9 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <optional>
+
 namespace client {
 namespace {
 
@@ -64,9 +67,63 @@ void EndOtherSessions(const std::wstring& folder, const standin::Infobase& base,
         if (s.pid != 0 && s.pid != ::GetCurrentProcessId()) CloseClientWindows(s.pid);
 }
 
-void WriteDump(const std::wstring& path, const std::wstring& folder, const standin::Infobase& base) {
-    standin::WriteBytes(path, standin::EncodeLines({L"Stand-in infobase dump", L"Folder=" + folder,
-                                                    L"Brief=" + base.brief, L"Version=" + base.version}));
+constexpr wchar_t kDumpHead[] = L"Stand-in infobase dump";
+constexpr wchar_t kDumpEnd[] = L"End of dump";
+
+// What a restore needs of the base, and an end line a dump cut short lacks. A restore delay the
+// dumped base's controls name travels with it, for a restore that hangs.
+void WriteDump(const std::wstring& path, const std::wstring& folder, const standin::Infobase& base,
+               const standin::Controls& controls) {
+    std::vector<std::wstring> lines{kDumpHead, L"Folder=" + folder, L"Brief=" + base.brief, L"Version=" + base.version,
+                                    L"Code=" + base.permissionCode};
+    for (const auto& u : base.users) lines.push_back(L"User=" + u.name + L"\t" + u.password);
+    if (controls.restoreDelayMs) lines.push_back(L"RestoreDelayMs=" + std::to_wstring(controls.restoreDelayMs));
+    lines.push_back(kDumpEnd);
+    standin::WriteBytes(path, standin::EncodeLines(lines));
+}
+
+// The base a dump holds; a file that is no whole dump of ours does not load.
+standin::Infobase ReadDump(const std::wstring& path, DWORD& restoreDelayMs) {
+    const std::optional<std::string> bytes = standin::ReadBytes(path);
+    if (!bytes) throw standin::Error(L"Файл " + path + L" не найден");
+    const std::vector<std::wstring> lines = standin::SplitLines(standin::DecodeUtf8(*bytes));
+    if (lines.size() < 2 || lines.front() != kDumpHead || lines.back() != kDumpEnd)
+        throw standin::Error(L"Ошибка формата потока: файл " + path + L" не является целой выгрузкой");
+    standin::Infobase base;
+    for (const std::wstring& l : lines) {
+        const auto value = [&](const wchar_t* key) {
+            const std::wstring k = std::wstring(key) + L"=";
+            return l.rfind(k, 0) == 0 ? std::optional<std::wstring>(l.substr(k.size())) : std::nullopt;
+        };
+        if (auto v = value(L"Brief")) base.brief = *v;
+        else if (auto v = value(L"Version")) base.version = *v;
+        else if (auto v = value(L"Code")) base.permissionCode = *v;
+        else if (auto v = value(L"RestoreDelayMs")) restoreDelayMs = static_cast<DWORD>(std::wcstoul(v->c_str(), nullptr, 10));
+        else if (auto v = value(L"User")) {
+            const size_t tab = v->find(L'\t');
+            base.users.push_back({v->substr(0, tab), tab == std::wstring::npos ? L"" : v->substr(tab + 1)});
+        }
+    }
+    return base;
+}
+
+void CreateInfobase(const Arguments& args, Outcome& outcome) {
+    if (!args.createFolder || args.createFolder->empty()) throw standin::Error(L"Не указан каталог информационной базы");
+    if (!::CreateDirectoryW(args.createFolder->c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        throw standin::Error(L"Не удалось создать каталог " + *args.createFolder);
+    if (standin::Exists(*args.createFolder))
+        throw standin::Error(L"Информационная база уже существует");
+    standin::Save(*args.createFolder, {});
+    outcome.messages.push_back(L"Создание информационной базы успешно завершено");
+}
+
+void RestoreInfobase(const Arguments& args, const std::wstring& folder, Outcome& outcome) {
+    outcome.messages.push_back(L"Начало загрузки информационной базы");
+    DWORD delayMs = 0;
+    const standin::Infobase restored = ReadDump(*args.restoreFile, delayMs);
+    if (delayMs) ::Sleep(delayMs);
+    standin::Save(folder, restored);
+    outcome.messages.push_back(L"Загрузка информационной базы успешно завершена");
 }
 
 // A file server whose clock is not ours stamps what it keeps with its own time.
@@ -85,6 +142,10 @@ void ShiftWriteTime(const std::wstring& path, long long offsetMs) {
 
 Outcome Work(const Arguments& args, const standin::Controls& controls) {
     Outcome outcome;
+    if (args.mode == Mode::CreateInfobase) {
+        CreateInfobase(args, outcome);
+        return outcome;
+    }
     const std::wstring folder = args.folder.value_or(L"");
     standin::Infobase base = standin::Load(folder);
     const standin::User* user = CheckUser(base, args);
@@ -99,6 +160,8 @@ Outcome Work(const Arguments& args, const standin::Controls& controls) {
         EndOtherSessions(folder, base, session.Id());
     } else if (handled && EqualNoCase(*args.parameter, kAllowSessions)) {
         standin::Unlock(folder);
+    } else if (args.restoreFile && config) {
+        RestoreInfobase(args, folder, outcome);
     } else if (args.dumpFile && config) {
         outcome.messages.push_back(L"Начало выгрузки информационной базы");
         if (controls.dumpDelayMs) ::Sleep(controls.dumpDelayMs);
@@ -107,11 +170,11 @@ Outcome Work(const Arguments& args, const standin::Controls& controls) {
             throw standin::Error(controls.dumpFails);
         }
         if (!controls.noDump) {
-            WriteDump(*args.dumpFile, folder, base);
+            WriteDump(*args.dumpFile, folder, base, controls);
             ShiftWriteTime(*args.dumpFile, controls.writeTimeOffsetMs);
         }
         outcome.messages.push_back(L"Выгрузка информационной базы успешно завершена");
-    } else if (!handled && !args.dumpFile) {
+    } else if (!handled && !args.dumpFile && !args.restoreFile) {
         std::wstring title = (config ? L"Конфигуратор - " : L"1С:Предприятие - ") + base.brief;
         std::wstring body = L"Информационная база: " + folder + L"\nПользователь: " + (user ? user->name : L"") +
                             L"\nВерсия конфигурации: " + base.version;

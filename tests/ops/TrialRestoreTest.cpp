@@ -1,0 +1,87 @@
+// The trial restore with the stand-in client: a whole dump loads, a cut one does not, a load that
+// hangs is ended; the scratch base goes every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Paths.h"
+#include "base/Com.h"
+#include "RecordingReport.h"
+#include "ops/Dump.h"
+#include "ops/TrialRestore.h"
+
+namespace {
+
+class Trial : public ::testing::Test {
+protected:
+    Trial() {
+        e2e::WriteFileUtf8(base / L"1Cv8.1CD",
+                           "Brief=Бухгалтерия\r\nVersion=1.6\r\nPermissionCode=code\r\nUser=Админ\tпароль\r\n");
+    }
+    std::wstring Dump(const std::string& controls = "") {
+        if (!controls.empty()) e2e::WriteFileUtf8(base / L"1Cv8.standin", controls);
+        const DumpOutcome dump = DumpBase(client, login, archive.Path(), report);
+        EXPECT_TRUE(dump.dump.Done());
+        return dump.file;
+    }
+    Outcome Load(const std::wstring& file) { return TrialRestore(client, {file, scratch.Path(), L"Админ", L"пароль"}, report); }
+    bool ScratchEmpty() const {
+        WIN32_FIND_DATAW data;
+        base::UniqueFind search(::FindFirstFileW((scratch / L"*").c_str(), &data));
+        if (!search) return true;
+        do {
+            if (std::wstring(data.cFileName) != L"." && std::wstring(data.cFileName) != L"..") return false;
+        } while (::FindNextFileW(search.get(), &data));
+        return true;
+    }
+    // A journal line, or a line of the client's log the trial put in.
+    bool Journaled(const std::wstring& head) const {
+        return std::any_of(report.events.begin(), report.events.end(),
+                           [&](const std::wstring& e) { return e.rfind(L"journal: " + head, 0) == 0; }) ||
+               std::any_of(report.lines.begin(), report.lines.end(),
+                           [&](const std::wstring& l) { return l.rfind(L" " + head, 0) == 0; });
+    }
+
+    base::ComApartment com; // the connection to the loaded base, as the program's start has it
+    e2e::TempFolder base{L"bdops База"};
+    e2e::TempFolder archive{L"bdops Архив"};
+    e2e::TempFolder scratch{L"bdops Пробная"};
+    ClientSetup client{e2e::WindowsPathOfUnix(BD_STANDIN_DIR "/1cv8.exe"), L"code"};
+    Login login{base.Path(), L"Админ", L"пароль"};
+    RecordingReport report;
+};
+
+TEST_F(Trial, WholeDumpLoadsAndTheScratchBaseGoes) {
+    const std::wstring file = Dump();
+    EXPECT_TRUE(Load(file).Done());
+    EXPECT_TRUE(Journaled(L"Загрузка информационной базы успешно завершена"));
+    EXPECT_TRUE(Journaled(L"Выгрузка загружается"));
+    EXPECT_TRUE(ScratchEmpty());
+}
+
+TEST_F(Trial, CutDumpDoesNotLoadAndTheClientsReasonIsTold) {
+    std::string bytes = e2e::ReadFileBytes(Dump());
+    const std::wstring cut = archive / L"обрезанная.dt";
+    e2e::WriteFileUtf8(cut, bytes.substr(0, bytes.size() / 2));
+    EXPECT_EQ(Load(cut).failure, Failure::NotDone);
+    EXPECT_TRUE(Journaled(L"Ошибка формата потока"));
+    EXPECT_TRUE(Journaled(L"Выгрузка не загружается: клиент завершился с кодом 1"));
+    EXPECT_TRUE(ScratchEmpty());
+}
+
+TEST_F(Trial, LoadThatHangsIsEndedAndTheScratchBaseStillGoes) {
+    const std::wstring file = Dump("RestoreDelayMs=600000\r\n");
+    client.timeoutMs = 2000;
+    EXPECT_EQ(Load(file).failure, Failure::ClientTimedOut);
+    EXPECT_TRUE(ScratchEmpty());
+}
+
+TEST_F(Trial, ScratchFolderThatCannotBeMadeIsAnErrorWithItsPath) {
+    const Outcome out =
+        TrialRestore(client, {Dump(), scratch / L"нет такой папки\\ещё", L"Админ", L"пароль"}, report);
+    EXPECT_EQ(out.failure, Failure::Error);
+    EXPECT_NE(out.reason.find(L"Не удалось создать папку пробной базы " + scratch.Path() + L"\\нет такой папки"),
+              std::wstring::npos);
+}
+
+} // namespace
