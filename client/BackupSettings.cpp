@@ -52,6 +52,13 @@ bool YesNo(const SettingValue& value, const std::wstring& file) {
     Fail(SettingsFault::Malformed, file, value.line, L"Lock должен быть yes или no, а не " + value.text.substr(0, 40));
 }
 
+bool RestoreOrFile(const SettingValue& value, const std::wstring& file) {
+    if (::CompareStringOrdinal(value.text.c_str(), -1, L"restore", -1, TRUE) == CSTR_EQUAL) return true;
+    if (::CompareStringOrdinal(value.text.c_str(), -1, L"file", -1, TRUE) == CSTR_EQUAL) return false;
+    Fail(SettingsFault::Malformed, file, value.line,
+         L"Verify должен быть restore или file, а не " + value.text.substr(0, 40));
+}
+
 unsigned WholeNumber(const SettingValue& value, const std::wstring& file) {
     const std::wstring& t = value.text;
     if (t.empty() || t.size() > 6 || t.find_first_not_of(L"0123456789") != std::wstring::npos)
@@ -89,7 +96,7 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
     Required(b.infobase, L"Infobase", file, b.line);
     Required(b.archiveFolder, L"ArchiveFolder", file, b.line);
     for (const auto& [value, key] : {std::pair{&b.infobase, L"Infobase"}, std::pair{&b.archiveFolder, L"ArchiveFolder"},
-                                     std::pair{&b.log, L"Log"}})
+                                     std::pair{&b.log, L"Log"}, std::pair{&b.verifyFolder, L"VerifyFolder"}})
         if (*value && Quoted(**value))
             Fail(SettingsFault::Malformed, file, (*value)->line,
                  std::wstring(key) + L" записан в кавычках; путь пишется без кавычек, даже с пробелами: " + key + L"=" +
@@ -106,6 +113,15 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
     if (b.keep) s.keep = WholeNumber(*b.keep, file);
     if (b.timeout) s.timeoutMs = Minutes(*b.timeout, file);
     s.log = BackupLogPath(b, file);
+    if (b.verify) s.restore = RestoreOrFile(*b.verify, file);
+    if (b.verifyFolder && !b.verifyFolder->text.empty()) {
+        s.verifyFolder = FolderWithoutTrailingSeparators(PathOf(*b.verifyFolder, file));
+        // The scratch base is removed whole at the end: never inside the base it checks.
+        if (SameOrInside(s.infobase, s.verifyFolder))
+            Fail(SettingsFault::Malformed, file, b.verifyFolder->line,
+                 L"папка пробной загрузки " + s.verifyFolder + L" — это папка информационной базы или папка внутри "
+                 L"неё; укажите в VerifyFolder папку вне базы");
+    }
 
     // The password comes last: a file with other faults is mended first.
     if (!b.password || b.password->text.empty())

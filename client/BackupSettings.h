@@ -30,6 +30,8 @@ struct BackupSettings {
     unsigned keep = 0;                  // dumps of the tool's naming to keep; 0: all
     DWORD timeoutMs = 60 * 60 * 1000;   // per client run
     std::wstring log;                   // the file the run's journal is appended to
+    bool restore = false;               // Verify=restore: each dump loaded into a scratch base
+    std::wstring verifyFolder;          // where that base goes; empty: inside the archive folder
 };
 
 inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";

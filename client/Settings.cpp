@@ -100,7 +100,7 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
         {L"Backup",
          {{L"Infobase", &b.infobase}, {L"ArchiveFolder", &b.archiveFolder}, {L"User", &b.user},
           {L"Password", &b.password}, {L"Lock", &b.lock}, {L"Keep", &b.keep}, {L"Timeout", &b.timeout},
-          {L"Log", &b.log}}},
+          {L"Log", &b.log}, {L"Verify", &b.verify}, {L"VerifyFolder", &b.verifyFolder}}},
     };
     Section* section = nullptr;
     size_t lineNo = 0;

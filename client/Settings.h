@@ -5,6 +5,7 @@
 //   PermissionCode=ШифрДопускаБД
 //   [Backup]                      the unattended backup (bdadmin81.exe /backup); the window
 //   Infobase=... ArchiveFolder=... User=... Password=... Lock=... Keep=... Timeout=... Log=...
+//   Verify=... VerifyFolder=...
 // UTF-8 with or without a BOM, UTF-16 with its BOM, or the ANSI code page (SettingsText.h); blank
 // lines and ;/# comments allowed; names case-insensitive; each section once.
 #include <functional>
@@ -31,7 +32,8 @@ struct SettingValue {
 // The [Backup] section as written; what its values must be is the backup's to check.
 struct BackupValues {
     size_t line = 0; // of its header; 0 when the file has none
-    std::optional<SettingValue> infobase, archiveFolder, user, password, lock, keep, timeout, log;
+    std::optional<SettingValue> infobase, archiveFolder, user, password, lock, keep, timeout, log, verify,
+        verifyFolder;
 };
 
 // The values the file names; a key it leaves out stays empty.

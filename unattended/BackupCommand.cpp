@@ -110,13 +110,25 @@ Prepared Prepare(const std::wstring& file) {
                 Refusal{BackupExit::NoArchive, L"Не удалось создать папку архива " + settings.archiveFolder + L": " +
                                                    base::SystemErrorText(static_cast<DWORD>(made))}};
     }
+    if (settings.restore && !settings.verifyFolder.empty()) {
+        const int verify = ::SHCreateDirectoryExW(nullptr, settings.verifyFolder.c_str(), nullptr);
+        if (verify != ERROR_SUCCESS && verify != ERROR_ALREADY_EXISTS && verify != ERROR_FILE_EXISTS)
+            return {logs, Refusal{BackupExit::NoArchive, L"Не удалось создать папку пробной загрузки " +
+                                                             settings.verifyFolder + L": " +
+                                                             base::SystemErrorText(static_cast<DWORD>(verify))}};
+    }
     std::vector<std::wstring> notes;
     if (std::optional<Refusal> taken = ClaimArchive(settings, file, notes)) return {logs, taken};
     const ClientSettings clientSettings = ClientSettingsOf(*values);
     return {logs,
             std::nullopt,
             {clientSettings.clientExe, clientSettings.permissionCode, settings.timeoutMs},
-            {{settings.infobase, settings.user, settings.password}, settings.archiveFolder, settings.lock, settings.keep},
+            {{settings.infobase, settings.user, settings.password},
+             settings.archiveFolder,
+             settings.lock,
+             settings.keep,
+             settings.restore ? Verify::Restore : Verify::File,
+             settings.verifyFolder},
             notes};
 }
 

@@ -78,7 +78,7 @@ void WriteDump(const std::wstring& path, const std::wstring& folder, const stand
                                     L"Code=" + base.permissionCode};
     for (const auto& u : base.users) lines.push_back(L"User=" + u.name + L"\t" + u.password);
     if (controls.restoreDelayMs) lines.push_back(L"RestoreDelayMs=" + std::to_wstring(controls.restoreDelayMs));
-    lines.push_back(kDumpEnd);
+    if (!controls.cutDump) lines.push_back(kDumpEnd);
     standin::WriteBytes(path, standin::EncodeLines(lines));
 }
 

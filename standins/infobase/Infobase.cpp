@@ -86,6 +86,8 @@ Controls ReadControls(const std::wstring& folder) {
         else if (StartsWithKey(line, L"SelfValued", value)) controls.selfValued.push_back(value);
         else if (StartsWithKey(line, L"SessionCount", value))
             controls.sessionCount = wcstoll(value.c_str(), nullptr, 10);
+        else if (StartsWithKey(line, L"CutDump", value))
+            controls.cutDump = value == L"1";
         else if (StartsWithKey(line, L"RestoreDelayMs", value))
             controls.restoreDelayMs = static_cast<DWORD>(wcstoul(value.c_str(), nullptr, 10));
         else if (StartsWithKey(line, L"DumpFails", value))

@@ -61,6 +61,7 @@ struct Controls {
     long long sessionCount = -1;  // SessionCount=<n>: the sessions list says it holds n (the last repeated)
     DWORD dumpDelayMs = 0;        // DumpDelayMs=<n>: a dump run waits that long first (a question nobody answers)
     std::wstring dumpFails;       // DumpFails=<text>: a dump writes part of its file, logs the text, ends with 1
+    bool cutDump = false;         // CutDump=1: a dump lacks its end yet the client says it is done
     DWORD restoreDelayMs = 0;     // RestoreDelayMs=<n>: a dump of this base takes that long to load anywhere
 };
 

@@ -106,6 +106,8 @@ protected:
 inline std::wstring Kind(const RecordedRun& run) {
     const auto& a = run.args;
     if (std::find(a.begin(), a.end(), L"/DumpIB") != a.end()) return L"dump";
+    if (std::find(a.begin(), a.end(), L"/RestoreIB") != a.end()) return L"restore";
+    if (!a.empty() && a.front() == L"CREATEINFOBASE") return L"create";
     if (!a.empty() && a.back() == L"ЗавершитьРаботуПользователей") return L"lock";
     if (!a.empty() && a.back() == L"РазрешитьРаботуПользователей") return L"unlock";
     return L"other";

@@ -1,0 +1,93 @@
+// Every dump proven loadable: the nightly run with Verify=restore loads its dump into a scratch
+// base once the base is unlocked; a dump that does not load never passes for a good one.
+#include <gtest/gtest.h>
+
+#include "BackupRun.h"
+
+using namespace e2e;
+
+namespace {
+
+std::vector<std::wstring> Entries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    base::UniqueFind search(::FindFirstFileW((folder + L"\\*").c_str(), &data));
+    if (!search) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (::FindNextFileW(search.get(), &data));
+    return names;
+}
+
+bool AnyStartsWith(const std::vector<std::wstring>& names, const std::wstring& head) {
+    return std::any_of(names.begin(), names.end(), [&](const std::wstring& n) { return n.rfind(head, 0) == 0; });
+}
+
+TEST_F(Backup, VerifyRestoreLoadsTheDumpIntoAScratchBaseAfterTheUnlock) {
+    EXPECT_EQ(Run(Ini("Verify=restore\r\n")), std::optional<DWORD>(0));
+    const StandinRecord record = Record();
+    ASSERT_EQ(Kinds(record), (std::vector<std::wstring>{L"lock", L"dump", L"unlock", L"unlock", L"create", L"restore"}));
+    const std::wstring dump = archive + L"\\" + DumpName(DaysAgo(0));
+    const RecordedRun& create = record.finished[4];
+    const RecordedRun& restore = record.finished[5];
+    ASSERT_EQ(create.args.size(), 3u);
+    const std::wstring scratch = create.args[1].substr(5);
+    EXPECT_EQ(create.args[1].substr(0, 5), L"File=");
+    EXPECT_EQ(scratch.rfind(archive + L"\\bdadmin81-проверка ", 0), 0u) << base::WideToUtf8(scratch);
+    EXPECT_EQ(create.args[2], L"/Out" + scratch + L"\\log.txt");
+    EXPECT_EQ(restore.args, (std::vector<std::wstring>{L"config", L"/F", scratch, L"/RestoreIB", dump,
+                                                       L"/Out" + scratch + L"\\log.txt"}))
+        << "no user: the new base has none";
+    EXPECT_FALSE(PathExists(scratch)) << "the scratch base stays";
+    EXPECT_FALSE(standin::IsLocked(base));
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(Has(log, L" Загрузка информационной базы успешно завершена"));
+    EXPECT_TRUE(Has(log, L" Пробная база: конфигурация «Бухгалтерия», версия 1.6")) << "read through the connector";
+    EXPECT_TRUE(Has(log, L" Выгрузка загружается"));
+    EXPECT_EQ(log.back(), L" Резервное копирование завершено");
+}
+
+TEST_F(Backup, DumpThatDoesNotLoadIsRenamedAndNothingOldIsRemoved) {
+    MakeArchive();
+    const std::wstring yesterday = archive + L"\\" + DumpName(DaysAgo(1));
+    WriteFileUtf8(yesterday, "вчерашняя выгрузка");
+    // The client says it wrote the dump whole; the file lacks its end, as a full disk leaves it.
+    Controls("CutDump=1\r\n");
+    const std::wstring dump = archive + L"\\" + DumpName(DaysAgo(0));
+    EXPECT_EQ(Run(Ini("Verify=restore\r\nKeep=1\r\n")), std::optional<DWORD>(14));
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_FALSE(PathExists(dump)) << "a dump that does not load keeps the dump's name";
+    EXPECT_TRUE(PathExists(yesterday)) << "Keep removed a good dump after a bad one";
+    const auto names = Entries(archive);
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::wstring& n) {
+        return n.size() > 20 && n.substr(n.size() - 20) == L" (не загружается).dt";
+    }));
+    EXPECT_FALSE(AnyStartsWith(names, L"bdadmin81-проверка")) << "the scratch base stays";
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(HasStarting(log, L" Ошибка формата потока"));
+    EXPECT_TRUE(Has(log, L" Выгрузка не загружается: клиент завершился с кодом 1"));
+    EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 14)");
+}
+
+TEST_F(Backup, RestoreThatHangsIsEndedAndTheScratchBaseStillRemoved) {
+    Controls("RestoreDelayMs=600000\r\n");
+    EXPECT_EQ(Run(Ini("Verify=restore\r\nTimeout=0.05\r\n")), std::optional<DWORD>(9));
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_FALSE(AnyStartsWith(Entries(archive), L"bdadmin81-проверка"));
+    EXPECT_TRUE(PathExists(archive + L"\\" + DumpName(DaysAgo(0)))) << "not proven bad: it keeps its name";
+    EXPECT_EQ(Log().back(), L" Резервное копирование не выполнено (код 9)");
+}
+
+TEST_F(Backup, VerifyFolderThatCannotBeMadeIsAClearErrorBeforeAnyClientRuns) {
+    MakeArchive();
+    WriteFileUtf8(work / L"файл", "не папка");
+    EXPECT_EQ(Run(Ini("Verify=restore\r\nVerifyFolder=" + base::WideToUtf8(work / L"файл\\пробная") + "\r\n")),
+              std::optional<DWORD>(7));
+    EXPECT_TRUE(Record().started.empty());
+    const std::vector<std::wstring> log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2].rfind(L" Не удалось создать папку пробной загрузки " + work / L"файл\\пробная", 0), 0u);
+}
+
+} // namespace
