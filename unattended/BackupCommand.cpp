@@ -12,8 +12,6 @@
 #include "client/FullPath.h"
 #include "ops/Backup.h"
 
-namespace {
-
 BackupExit ExitOf(SettingsFault fault) {
     switch (fault) {
     case SettingsFault::NoPassword: return BackupExit::NoPassword;
@@ -22,6 +20,8 @@ BackupExit ExitOf(SettingsFault fault) {
     default: return BackupExit::Settings;
     }
 }
+
+namespace {
 
 struct Refusal {
     BackupExit exit;

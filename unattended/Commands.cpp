@@ -8,6 +8,7 @@
 #include "BackupCommand.h"
 #include "BackupJournal.h"
 #include "PasswordWindow.h"
+#include "VerifyCommand.h"
 #include "client/BackupSettings.h"
 #include "client/Settings.h"
 #include "base/Handle.h"
@@ -31,17 +32,22 @@ std::wstring FullPath(const std::wstring& path) {
     return full;
 }
 
+constexpr wchar_t kExpected[] =
+    L"ожидается /backup [файл настроек], /set-password [файл настроек] или /verify \"<файл .dt>\" [файл настроек]";
+
 // What is wrong with the command line; empty when nothing is.
 std::wstring CommandLineFault(const std::vector<std::wstring>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (!LooksLikeSwitch(args[i])) continue;
-        const bool ours = IsSwitch(args[i], L"backup") || IsSwitch(args[i], L"set-password");
-        if (!ours)
-            return L"неизвестный ключ " + args[i].substr(0, 40) +
-                   L"; ожидается /backup [файл настроек] или /set-password [файл настроек]";
-        if (i > 0)
-            return L"ключ " + args[i] + L" не первый; ожидается /backup [файл настроек] или /set-password [файл "
-                   L"настроек]";
+        const bool ours = IsSwitch(args[i], L"backup") || IsSwitch(args[i], L"set-password") ||
+                          IsSwitch(args[i], L"verify");
+        if (!ours) return L"неизвестный ключ " + args[i].substr(0, 40) + L"; " + kExpected;
+        if (i > 0) return L"ключ " + args[i] + L" не первый; " + kExpected;
+    }
+    if (IsSwitch(args[0], L"verify")) {
+        if (args.size() < 2) return L"после /verify ожидается файл выгрузки .dt";
+        if (args.size() > 3) return L"после /verify ожидаются файл выгрузки и не больше одного файла настроек";
+        return {};
     }
     if (args.size() > 2) return L"после " + args[0] + L" ожидается не больше одного файла настроек";
     return {};
@@ -51,8 +57,10 @@ std::wstring CommandLineFault(const std::vector<std::wstring>& args) {
 // program's own: where the administrator looks for the run's log when its settings give none.
 int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring& fault) {
     std::wstring file = SettingsFilePath();
+    // After /verify the first name is the dump's; the settings file comes second.
+    size_t skip = !args.empty() && IsSwitch(args[0], L"verify") ? 1 : 0;
     for (const std::wstring& arg : args)
-        if (!LooksLikeSwitch(arg)) {
+        if (!LooksLikeSwitch(arg) && skip-- == 0) {
             file = FullPath(arg);
             break;
         }
@@ -78,6 +86,8 @@ std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
     const bool anySwitch = std::any_of(args.begin(), args.end(), LooksLikeSwitch);
     if (!anySwitch) return std::nullopt;
     if (const std::wstring fault = CommandLineFault(args); !fault.empty()) return RefuseCommandLine(args, fault);
+    if (IsSwitch(args[0], L"verify"))
+        return RunVerifyCommand(FullPath(args[1]), args.size() == 3 ? FullPath(args[2]) : SettingsFilePath());
     const std::wstring file = args.size() == 2 ? FullPath(args[1]) : SettingsFilePath();
     return IsSwitch(args[0], L"backup") ? RunBackupCommand(file) : RunSetPasswordCommand(file);
 }

@@ -77,10 +77,14 @@ protected:
 
     // Runs bdadmin81.exe /backup on the settings text; its exit code.
     std::optional<DWORD> Run(const std::string& ini, DWORD timeoutMs = 60000) {
+        return RunWith(ini, L"/backup \"" + settings + L"\"", timeoutMs);
+    }
+    // The same with another command line after the program's name.
+    std::optional<DWORD> RunWith(const std::string& ini, const std::wstring& arguments, DWORD timeoutMs = 60000) {
         WriteFileUtf8(settings, ini);
         LaunchOptions options;
         options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
-        options.arguments = L"/backup \"" + settings + L"\"";
+        options.arguments = arguments;
         options.stdoutFile = work / L"stdout.txt";
         options.waitIdle = false;
         Program program(BdAdminExe(), options);

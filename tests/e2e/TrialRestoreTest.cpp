@@ -90,4 +90,26 @@ TEST_F(Backup, VerifyFolderThatCannotBeMadeIsAClearErrorBeforeAnyClientRuns) {
     EXPECT_EQ(log[log.size() - 2].rfind(L" Не удалось создать папку пробной загрузки " + work / L"файл\\пробная", 0), 0u);
 }
 
+TEST_F(Backup, VerifyCommandLoadsAnyDumpAndCatchesACutOne) {
+    ASSERT_EQ(Run(Ini("")), std::optional<DWORD>(0));
+    const std::wstring good = archive + L"\\" + DumpName(DaysAgo(0));
+    const std::string bytes = ReadFileBytes(good);
+    const std::wstring cut = work / L"принесённая выгрузка.dt";
+    WriteFileUtf8(cut, bytes.substr(0, bytes.size() - 8));
+    const size_t runsBefore = Record().finished.size();
+
+    EXPECT_EQ(RunWith(Ini(""), L"/verify \"" + good + L"\" \"" + settings + L"\""), std::optional<DWORD>(0));
+    EXPECT_EQ(Log().back(), L" Проверка выгрузки завершена: выгрузка загружается");
+    EXPECT_EQ(Printed().back(), L" Проверка выгрузки завершена: выгрузка загружается") << "the console too";
+    EXPECT_EQ(RunWith(Ini(""), L"/verify \"" + cut + L"\" \"" + settings + L"\""), std::optional<DWORD>(14));
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(HasStarting(log, L" Ошибка формата потока"));
+    EXPECT_EQ(log.back(), L" Проверка выгрузки не выполнена (код 14)");
+    EXPECT_EQ(ReadFileBytes(cut), bytes.substr(0, bytes.size() - 8)) << "a file brought in is the admin's: left as it is";
+    std::vector<std::wstring> kinds = Kinds(Record());
+    kinds.erase(kinds.begin(), kinds.begin() + static_cast<long>(runsBefore));
+    EXPECT_EQ(kinds, (std::vector<std::wstring>{L"create", L"restore", L"create", L"restore"})) << "no lock, no dump";
+    EXPECT_FALSE(AnyStartsWith(Entries(archive), L"bdadmin81-проверка"));
+}
+
 } // namespace
