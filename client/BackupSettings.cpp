@@ -1,5 +1,7 @@
 #include "BackupSettings.h"
 
+#include <algorithm>
+
 #include <cwchar>
 #include <utility>
 
@@ -138,4 +140,79 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
                  SetPasswordHint(file));
     }
     return s;
+}
+
+namespace {
+
+// A base's section over the defaults: each key it gives wins; its header is the section's line.
+BackupValues Over(const BackupValues& defaults, const BackupValues& own) {
+    BackupValues v = defaults;
+    v.line = own.line;
+    for (auto field : {&BackupValues::infobase, &BackupValues::archiveFolder, &BackupValues::user,
+                       &BackupValues::password, &BackupValues::lock, &BackupValues::keep, &BackupValues::timeout,
+                       &BackupValues::log, &BackupValues::verify, &BackupValues::verifyFolder})
+        if (own.*field) v.*field = own.*field;
+    return v;
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+} // namespace
+
+std::vector<BaseBackup> BasesToBackUp(const SettingsFileValues& values, const std::wstring& file,
+                                      const std::vector<std::wstring>& names) {
+    std::vector<BaseBackup> all;
+    if (values.bases.empty()) {
+        if (!names.empty())
+            Fail(SettingsFault::Malformed, file, 0,
+                 L"нет раздела [Backup " + names.front().substr(0, 40) + L"]: в файле нет разделов баз");
+        all.push_back({L"", BackupSettingsOf(values, file), BackupLogPath(values.backup, file)});
+        return all;
+    }
+    // With named bases, [Backup] holds what they share: a base's own folders are its own.
+    for (const auto& [value, key] : {std::pair{&values.backup.infobase, L"Infobase"},
+                                     std::pair{&values.backup.archiveFolder, L"ArchiveFolder"}})
+        if (*value)
+            Fail(SettingsFault::Malformed, file, (*value)->line,
+                 std::wstring(key) + L" задаётся в разделе своей базы [Backup <имя>], а не в общем [Backup]");
+    std::vector<const NamedBackupValues*> chosen;
+    if (names.empty()) {
+        for (const NamedBackupValues& b : values.bases) chosen.push_back(&b);
+    } else {
+        for (const std::wstring& name : names) {
+            const auto found = std::find_if(values.bases.begin(), values.bases.end(),
+                                            [&](const NamedBackupValues& b) { return SameName(b.name, name); });
+            if (found == values.bases.end())
+                Fail(SettingsFault::Malformed, file, 0, L"нет раздела [Backup " + name.substr(0, 40) + L"]");
+            chosen.push_back(&*found);
+        }
+    }
+    // Every base is checked, the ones not chosen too: two bases must never share a folder.
+    std::vector<BaseBackup> checked;
+    for (const NamedBackupValues& b : values.bases) {
+        SettingsFileValues one = values;
+        one.backup = Over(values.backup, b.values);
+        checked.push_back({b.name, BackupSettingsOf(one, file), BackupLogPath(one.backup, file)});
+    }
+    for (size_t i = 0; i < checked.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            const auto clash = [&](const std::wstring& a, const std::wstring& bb, const std::optional<SettingValue>& at,
+                                   const wchar_t* what) {
+                if (!SamePath(a, bb)) return;
+                Fail(SettingsFault::Malformed, file, at ? at->line : values.bases[i].values.line,
+                     L"у баз [Backup " + checked[j].name + L"] и [Backup " + checked[i].name + L"] " + what + L" " + a +
+                         L"; у каждой базы должны быть свои");
+            };
+            clash(checked[i].settings.infobase, checked[j].settings.infobase, values.bases[i].values.infobase,
+                  L"одна и та же база");
+            // Their Keep and same-day names would mix the dumps of two bases.
+            clash(checked[i].settings.archiveFolder, checked[j].settings.archiveFolder,
+                  values.bases[i].values.archiveFolder, L"одна и та же папка архива");
+        }
+    for (const NamedBackupValues* b : chosen)
+        for (size_t i = 0; i < values.bases.size(); ++i)
+            if (&values.bases[i] == b) all.push_back(checked[i]);
+    return all;
 }

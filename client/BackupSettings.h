@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "Settings.h"
 #include "base/Error.h"
@@ -40,6 +41,20 @@ inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
 // line and how to mend it. A path in quotes, or an archive folder that is the base's folder or lies
 // within it, is malformed. file is the settings file's full path.
 BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file);
+
+// One base of the run: its section's name ("" for a file with [Backup] alone) and its settings.
+struct BaseBackup {
+    std::wstring name;
+    BackupSettings settings;
+    std::wstring logForFaults; // where a run refused later goes on writing
+};
+
+// Every base of the file in its order, or those named (in the order named): [Backup] alone, or
+// each [Backup <name>] over the defaults of [Backup]. Raises BackupSettingsError, before any
+// client runs, for a fault of any base, a name not in the file, Infobase or ArchiveFolder in
+// [Backup] beside named bases, and two bases with one infobase or one archive folder.
+std::vector<BaseBackup> BasesToBackUp(const SettingsFileValues& values, const std::wstring& file,
+                                      const std::vector<std::wstring>& names = {});
 
 // Where the journal of a run goes: Log=, else ArchiveFolder\bdadmin81-backup.log, else (nothing
 // usable known) beside the settings file; a relative path from the settings file's folder.

@@ -1,5 +1,8 @@
 #include "Settings.h"
 
+#include <deque>
+#include <iterator>
+
 #include <windows.h>
 #include <shlobj.h>
 
@@ -91,17 +94,39 @@ SettingsFileValues ParseSettingsValues(std::string_view bytes, const std::wstrin
     return ParseSettingsText(DecodeSettingsText(bytes, file).text, file);
 }
 
+namespace {
+
+std::vector<Key> BackupKeys(BackupValues& b) {
+    return {{L"Infobase", &b.infobase}, {L"ArchiveFolder", &b.archiveFolder}, {L"User", &b.user},
+            {L"Password", &b.password}, {L"Lock", &b.lock},         {L"Keep", &b.keep},
+            {L"Timeout", &b.timeout},   {L"Log", &b.log},           {L"Verify", &b.verify},
+            {L"VerifyFolder", &b.verifyFolder}};
+}
+
+// "Backup <name>": the name, blanks and quotes around it dropped; nothing for another section.
+std::optional<std::wstring> BaseNameOf(const std::wstring& header) {
+    constexpr std::wstring_view kBackup = L"Backup";
+    if (header.size() <= kBackup.size() || (header[kBackup.size()] != L' ' && header[kBackup.size()] != L'\t'))
+        return std::nullopt;
+    if (!SameNoCase(header.substr(0, kBackup.size()), L"Backup")) return std::nullopt;
+    std::wstring name(TrimBlanks(std::wstring_view(header).substr(kBackup.size())));
+    if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"') name = TrimBlanks(name.substr(1, name.size() - 2));
+    return name;
+}
+
+} // namespace
+
 SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring& file) {
     std::optional<SettingValue> clientExe, permissionCode;
     SettingsFileValues values;
     BackupValues& b = values.backup;
     Section sections[] = {
         {L"Client", {{L"ClientExe", &clientExe}, {L"PermissionCode", &permissionCode}}},
-        {L"Backup",
-         {{L"Infobase", &b.infobase}, {L"ArchiveFolder", &b.archiveFolder}, {L"User", &b.user},
-          {L"Password", &b.password}, {L"Lock", &b.lock}, {L"Keep", &b.keep}, {L"Timeout", &b.timeout},
-          {L"Log", &b.log}, {L"Verify", &b.verify}, {L"VerifyFolder", &b.verifyFolder}}},
+        {L"Backup", BackupKeys(b)},
     };
+    // The bases' sections: a deque, so that the keys' slots stay where they are as it grows.
+    std::deque<NamedBackupValues> bases;
+    std::deque<Section> baseSections;
     Section* section = nullptr;
     size_t lineNo = 0;
     for (std::wstring_view raw : SplitLines(text)) {
@@ -115,6 +140,19 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
             section = nullptr;
             for (Section& s : sections)
                 if (SameNoCase(name, s.name)) section = &s;
+            if (const std::optional<std::wstring> base = BaseNameOf(name)) {
+                if (base->empty()) Fail(file, lineNo, L"у раздела [" + Excerpt(name) + L"] пустое имя базы");
+                for (size_t i = 0; i < bases.size(); ++i)
+                    if (SameNoCase(bases[i].name, base->c_str()))
+                        Fail(file, lineNo,
+                             L"раздел [Backup " + Excerpt(*base) + L"] задан повторно (впервые в строке " +
+                                 std::to_wstring(baseSections[i].line) + L")");
+                bases.push_back({*base, {}});
+                bases.back().values.line = lineNo;
+                baseSections.push_back({L"", BackupKeys(bases.back().values), lineNo});
+                section = &baseSections.back();
+                continue;
+            }
             if (!section) Fail(file, lineNo, L"неизвестный раздел [" + Excerpt(name) + L"]");
             // Two of one section would be read as one, and /set-password would edit only the first.
             if (section->line) {
@@ -148,6 +186,7 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
     }
     if (clientExe && !clientExe->text.empty()) values.clientExe = clientExe->text; // empty: the default
     if (permissionCode) values.permissionCode = permissionCode->text;
+    values.bases.assign(std::make_move_iterator(bases.begin()), std::make_move_iterator(bases.end()));
     return values;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr wchar_t kDefaultClientExe[] = L"C:\\Program Files\\1Cv81\\bin\\1cv8.exe";
 inline constexpr wchar_t kDefaultPermissionCode[] = L"ШифрДопускаБД";
@@ -36,11 +37,19 @@ struct BackupValues {
         verifyFolder;
 };
 
+// A base of its own, [Backup <name>]: its keys override those of [Backup], which then holds
+// what the bases share.
+struct NamedBackupValues {
+    std::wstring name;
+    BackupValues values;
+};
+
 // The values the file names; a key it leaves out stays empty.
 struct SettingsFileValues {
     std::optional<std::wstring> clientExe;
     std::optional<std::wstring> permissionCode;
     BackupValues backup;
+    std::vector<NamedBackupValues> bases; // in file order
 };
 
 // Throws base::Exception naming the file and the line for a malformed line, an unknown

@@ -36,11 +36,22 @@ bool SameNoCase(std::wstring_view a, const wchar_t* b) {
     return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
 }
 
+// [Backup] for no base; [Backup <base>] for one, blanks and quotes around the name as the reader
+// takes them.
+bool IsSection(std::wstring_view header, const std::wstring& base) {
+    if (base.empty()) return SameNoCase(header, L"backup");
+    if (header.size() <= 6 || !SameNoCase(header.substr(0, 6), L"backup") || (header[6] != L' ' && header[6] != L'\t'))
+        return false;
+    std::wstring_view name = Trimmed(header.substr(6));
+    if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"') name = Trimmed(name.substr(1, name.size() - 2));
+    return SameNoCase(name, base.c_str());
+}
+
 bool EndsLine(std::wstring_view s) { return !s.empty() && (s.back() == L'\n' || s.back() == L'\r'); }
 
 } // namespace
 
-std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& value) {
+std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& value, const std::wstring& base) {
     const std::wstring entry = L"Password=" + value;
     const size_t firstEnd = text.find_first_of(L"\r\n");
     const std::wstring eol = firstEnd == std::wstring_view::npos || text.compare(firstEnd, 2, L"\r\n") == 0
@@ -52,8 +63,7 @@ std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& valu
         const std::wstring_view line = Trimmed(text.substr(l.begin, l.end - l.begin));
         if (!line.empty() && line.front() == L'[') {
             if (inBackup) break; // the section ends without the key
-            inBackup = line.back() == L']' && line.size() > 1 &&
-                       SameNoCase(Trimmed(line.substr(1, line.size() - 2)), L"backup");
+            inBackup = line.back() == L']' && line.size() > 1 && IsSection(Trimmed(line.substr(1, line.size() - 2)), base);
             if (inBackup) headerNext = l.next;
             continue;
         }
@@ -68,5 +78,5 @@ std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& valu
     }
     std::wstring out(text);
     if (!out.empty() && !EndsLine(out)) out += eol;
-    return out + L"[Backup]" + eol + entry + eol;
+    return out + (base.empty() ? L"[Backup]" : L"[Backup " + base + L"]") + eol + entry + eol;
 }

@@ -6,4 +6,5 @@
 // The text with Password= of the [Backup] section set to the value: that line replaced (with its
 // own line end), or a new one right after the section's header, or, in a text with no such
 // section, the section added at the end. New lines take the text's first line end.
-std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& value);
+// With base, the same for that base's section [Backup <base>].
+std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& value, const std::wstring& base = {});

@@ -11,6 +11,7 @@
 #include "client/ClientPath.h"
 #include "client/DumpFiles.h"
 #include "client/FileExistsIn.h"
+#include "client/FileState.h"
 #include "client/LockRecord.h"
 
 namespace {
@@ -115,7 +116,7 @@ LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
     return marker ? LockAtStart::Others : LockAtStart::None;
 }
 
-BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report) {
+BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report, std::wstring& made) {
     const std::wstring& folder = plan.login.folder;
     if (!Present(folder, L"1Cv8.1CD")) {
         report.Journal(L" Информационная база не найдена: в папке " + folder + L" нет файла 1Cv8.1CD");
@@ -187,6 +188,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         failures.Add(ProveLoadable(client, plan, dump.file, report));
     // Nothing is removed after a failure: the dumps are what is left to go back to.
     if (!failures.Any() && dump.dump.Done() && plan.keep > 0) failures.Add(RemoveOldDumps(plan, dump.file, report));
+    if (dump.dump.Done() && StateOf(dump.file).exists) made = dump.file;
     if (others) failures.Add(BackupExit::LockedByOthers);
     failures.Tell(report);
     return failures.Exit(leftLocked);
@@ -194,9 +196,12 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
 
 } // namespace
 
-BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report) {
+BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
+                     std::wstring* dumpFile) {
     report.Journal(L" Резервное копирование базы " + plan.login.folder + L" в папку " + plan.archiveFolder);
-    const BackupExit exit = Steps(client, plan, report);
+    std::wstring made;
+    const BackupExit exit = Steps(client, plan, report, made);
+    if (dumpFile) *dumpFile = made;
     report.Journal(BackupEndLine(exit));
     return exit;
 }

@@ -19,4 +19,6 @@ struct BackupPlan {
 
 // Runs the whole backup and writes its journal through the report; returns the exit code of the
 // first failure (the later steps that must still run, the unlock above all, run all the same).
-BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report);
+// dumpFile, when given, receives the dump this run made and kept under the dump's name.
+BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
+                     std::wstring* dumpFile = nullptr);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -85,23 +86,36 @@ std::optional<Refusal> ClaimArchive(const BackupSettings& settings, const std::w
     return std::nullopt;
 }
 
-Prepared Prepare(const std::wstring& file) {
+// The file's bases, or why none runs: a fault of any base stops them all before a client runs.
+struct Loaded {
+    std::vector<std::wstring> logs; // where a refusal goes
+    std::optional<Refusal> refusal;
+    std::optional<SettingsFileValues> values;
+    std::vector<BaseBackup> bases;
+};
+
+Loaded LoadBases(const std::wstring& file, const std::vector<std::wstring>& names) {
     // Until the settings say where the log goes, it goes beside them.
     const std::wstring besideSettings = BackupLogPath({}, file);
-    std::optional<SettingsFileValues> values;
+    Loaded loaded;
     try {
-        values = LoadSettingsFile(file);
+        loaded.values = LoadSettingsFile(file);
     } catch (const base::Exception& e) {
         return {{besideSettings}, Refusal{BackupExit::Settings, e.Message()}};
     }
-    if (!values) return {{besideSettings}, Refusal{BackupExit::Settings, L"Файл настроек \"" + file + L"\" не найден"}};
-
-    BackupSettings settings;
+    if (!loaded.values)
+        return {{besideSettings}, Refusal{BackupExit::Settings, L"Файл настроек \"" + file + L"\" не найден"}};
     try {
-        settings = BackupSettingsOf(*values, file);
+        loaded.bases = BasesToBackUp(*loaded.values, file, names);
     } catch (const BackupSettingsError& e) {
-        return {{BackupLogPath(values->backup, file), besideSettings}, Refusal{ExitOf(e.Fault()), e.Message()}};
+        return {{BackupLogPath(loaded.values->backup, file), besideSettings}, Refusal{ExitOf(e.Fault()), e.Message()}};
     }
+    loaded.logs = {besideSettings};
+    return loaded;
+}
+
+Prepared Prepare(const SettingsFileValues& values, const BackupSettings& settings, const std::wstring& file) {
+    const std::wstring besideSettings = BackupLogPath({}, file);
     const std::vector<std::wstring> logs{settings.log, besideSettings};
     if (std::optional<Refusal> unreachable = UnreachableInfobase(settings.infobase)) return {logs, unreachable};
     const int made = ::SHCreateDirectoryExW(nullptr, settings.archiveFolder.c_str(), nullptr);
@@ -119,7 +133,7 @@ Prepared Prepare(const std::wstring& file) {
     }
     std::vector<std::wstring> notes;
     if (std::optional<Refusal> taken = ClaimArchive(settings, file, notes)) return {logs, taken};
-    const ClientSettings clientSettings = ClientSettingsOf(*values);
+    const ClientSettings clientSettings = ClientSettingsOf(values);
     return {logs,
             std::nullopt,
             {clientSettings.clientExe, clientSettings.permissionCode, settings.timeoutMs},
@@ -132,19 +146,57 @@ Prepared Prepare(const std::wstring& file) {
             notes};
 }
 
-} // namespace
+// One base's whole run, into its own log and the console.
+struct BaseResult {
+    std::wstring name;
+    BackupExit exit = BackupExit::Done;
+    std::wstring endLine, dumpFile;
+};
 
-int RunBackupCommand(const std::wstring& file) {
-    Prepared run = Prepare(file);
+BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, const std::wstring& file) {
+    Prepared run = Prepare(values, base.settings, file);
     BackupJournal journal;
     // A log that cannot be opened costs no backup: the journal then goes beside the settings,
     // with the reason.
     journal.Open(run.logs);
+    if (!base.name.empty()) journal.Journal(L" База «" + base.name + L"»");
+    BaseResult result{base.name};
     if (run.refusal) {
         journal.Journal(L" " + run.refusal->message);
-        journal.Journal(BackupEndLine(run.refusal->exit));
-        return static_cast<int>(run.refusal->exit);
+        result.exit = run.refusal->exit;
+    } else {
+        for (const std::wstring& note : run.notes) journal.Journal(note);
+        result.exit = RunBackup(run.client, run.plan, journal, &result.dumpFile);
     }
-    for (const std::wstring& note : run.notes) journal.Journal(note);
-    return static_cast<int>(RunBackup(run.client, run.plan, journal));
+    result.endLine = BackupEndLine(result.exit);
+    if (run.refusal) journal.Journal(result.endLine);
+    return result;
+}
+
+} // namespace
+
+int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& names) {
+    const Loaded loaded = LoadBases(file, names);
+    if (loaded.refusal) {
+        BackupJournal journal;
+        journal.Open(loaded.logs);
+        journal.Journal(L" " + loaded.refusal->message);
+        journal.Journal(BackupEndLine(loaded.refusal->exit));
+        return static_cast<int>(loaded.refusal->exit);
+    }
+    // One after another; a base that fails costs the next one nothing.
+    std::vector<BaseResult> results;
+    for (const BaseBackup& base : loaded.bases) results.push_back(RunBase(*loaded.values, base, file));
+    const auto failed = std::find_if(results.begin(), results.end(),
+                                     [](const BaseResult& r) { return r.exit != BackupExit::Done; });
+    if (loaded.bases.size() > 1 || !loaded.bases.front().name.empty()) {
+        BackupJournal console; // the summary is the console's: each base's log has its own outcome
+        for (const BaseResult& r : results)
+            console.Journal(L" Итог: база «" + r.name + L"»:" + r.endLine +
+                            (r.dumpFile.empty() ? L"" : L"; выгрузка " + r.dumpFile));
+        if (failed != results.end())
+            console.Journal(L" Код завершения " + std::to_wstring(static_cast<int>(failed->exit)) +
+                            L" — первой неудачной базы «" + failed->name + L"»");
+    }
+    return static_cast<int>(failed == results.end() ? BackupExit::Done : failed->exit);
 }

@@ -2,11 +2,13 @@
 // bdadmin81.exe /backup [settings file]: the settings read and checked, the log opened, then the
 // backup itself. Returns the exit code.
 #include <string>
+#include <vector>
 
 #include "client/BackupSettings.h"
 #include "ops/BackupExit.h"
 
-int RunBackupCommand(const std::wstring& settingsFile);
+// Every base of the file, or only those named (/base), one after another.
+int RunBackupCommand(const std::wstring& settingsFile, const std::vector<std::wstring>& names = {});
 
 // The exit code of a settings file the run cannot go on with.
 BackupExit ExitOf(SettingsFault fault);

@@ -33,37 +33,72 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 constexpr wchar_t kExpected[] =
-    L"ожидается /backup [файл настроек], /set-password [файл настроек] или /verify \"<файл .dt>\" [файл настроек]";
+    L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя>] или "
+    L"/verify \"<файл .dt>\" [файл настроек]";
 
-// What is wrong with the command line; empty when nothing is.
-std::wstring CommandLineFault(const std::vector<std::wstring>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (!LooksLikeSwitch(args[i])) continue;
-        const bool ours = IsSwitch(args[i], L"backup") || IsSwitch(args[i], L"set-password") ||
-                          IsSwitch(args[i], L"verify");
-        if (!ours) return L"неизвестный ключ " + args[i].substr(0, 40) + L"; " + kExpected;
-        if (i > 0) return L"ключ " + args[i] + L" не первый; " + kExpected;
+// The command line taken apart: the command, the file names after it, the bases of /base.
+struct CommandLine {
+    std::wstring command;
+    std::vector<std::wstring> files, bases;
+    std::wstring fault; // empty when the line is right
+};
+
+CommandLine Parse(const std::vector<std::wstring>& args) {
+    CommandLine line{args[0]};
+    const auto fail = [&](std::wstring why) {
+        line.fault = std::move(why);
+        return line;
+    };
+    const auto command = [](const std::wstring& arg) {
+        return IsSwitch(arg, L"backup") || IsSwitch(arg, L"set-password") || IsSwitch(arg, L"verify");
+    };
+    const auto misplaced = [&](const std::wstring& arg) {
+        return command(arg) ? L"ключ " + arg + L" не первый; " + kExpected
+                            : L"неизвестный ключ " + arg.substr(0, 40) + L"; " + kExpected;
+    };
+    if (!command(args[0])) {
+        for (const std::wstring& arg : args)
+            if (LooksLikeSwitch(arg)) return fail(arg == args[0] ? L"неизвестный ключ " + arg.substr(0, 40) + L"; " +
+                                                                       kExpected
+                                                                 : misplaced(arg));
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (IsSwitch(args[i], L"base") && !IsSwitch(args[0], L"verify")) {
+            if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
+                return fail(L"после /base ожидается имя базы (раздела [Backup <имя>])");
+            line.bases.push_back(args[++i]);
+        } else if (LooksLikeSwitch(args[i])) {
+            return fail(misplaced(args[i]));
+        } else {
+            line.files.push_back(args[i]);
+        }
     }
     if (IsSwitch(args[0], L"verify")) {
-        if (args.size() < 2) return L"после /verify ожидается файл выгрузки .dt";
-        if (args.size() > 3) return L"после /verify ожидаются файл выгрузки и не больше одного файла настроек";
-        return {};
+        if (line.files.empty()) return fail(L"после /verify ожидается файл выгрузки .dt");
+        if (line.files.size() > 2) return fail(L"после /verify ожидаются файл выгрузки и не больше одного файла настроек");
+        return line;
     }
-    if (args.size() > 2) return L"после " + args[0] + L" ожидается не больше одного файла настроек";
-    return {};
+    if (line.files.size() > 1) return fail(L"после " + args[0] + L" ожидается не больше одного файла настроек");
+    if (IsSwitch(args[0], L"set-password") && line.bases.size() > 1)
+        return fail(L"/set-password записывает пароль одной базы: /base задаётся не больше одного раза");
+    return line;
 }
 
 // A wrong command line is journaled beside the settings file it names, else beside the
 // program's own: where the administrator looks for the run's log when its settings give none.
 int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring& fault) {
     std::wstring file = SettingsFilePath();
-    // After /verify the first name is the dump's; the settings file comes second.
-    size_t skip = !args.empty() && IsSwitch(args[0], L"verify") ? 1 : 0;
-    for (const std::wstring& arg : args)
-        if (!LooksLikeSwitch(arg) && skip-- == 0) {
-            file = FullPath(arg);
+    // After /verify the first name is the dump's; a name after /base is a base's.
+    size_t skip = IsSwitch(args[0], L"verify") ? 1 : 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (IsSwitch(args[i], L"base")) ++i;
+        else if (LooksLikeSwitch(args[i])) continue;
+        else if (skip > 0) --skip;
+        else {
+            file = FullPath(args[i]);
             break;
         }
+    }
     BackupJournal journal;
     journal.Open({BackupLogPath({}, file)});
     journal.Journal(L" Неверная командная строка: " + fault);
@@ -85,9 +120,11 @@ std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
     // A mistyped switch must not open the window: under the Task Scheduler nobody would close it.
     const bool anySwitch = std::any_of(args.begin(), args.end(), LooksLikeSwitch);
     if (!anySwitch) return std::nullopt;
-    if (const std::wstring fault = CommandLineFault(args); !fault.empty()) return RefuseCommandLine(args, fault);
-    if (IsSwitch(args[0], L"verify"))
-        return RunVerifyCommand(FullPath(args[1]), args.size() == 3 ? FullPath(args[2]) : SettingsFilePath());
-    const std::wstring file = args.size() == 2 ? FullPath(args[1]) : SettingsFilePath();
-    return IsSwitch(args[0], L"backup") ? RunBackupCommand(file) : RunSetPasswordCommand(file);
+    const CommandLine line = Parse(args);
+    if (!line.fault.empty()) return RefuseCommandLine(args, line.fault);
+    if (IsSwitch(line.command, L"verify"))
+        return RunVerifyCommand(FullPath(line.files[0]), line.files.size() == 2 ? FullPath(line.files[1]) : SettingsFilePath());
+    const std::wstring file = line.files.empty() ? SettingsFilePath() : FullPath(line.files[0]);
+    if (IsSwitch(line.command, L"backup")) return RunBackupCommand(file, line.bases);
+    return RunSetPasswordCommand(file, line.bases.empty() ? std::wstring() : line.bases.front());
 }

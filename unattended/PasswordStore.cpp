@@ -1,5 +1,9 @@
 #include "PasswordStore.h"
 
+#include <windows.h>
+
+#include <algorithm>
+
 #include "base/Error.h"
 #include "client/FileBytes.h"
 #include "client/Protect.h"
@@ -8,11 +12,15 @@
 #include "client/SettingsFileWrite.h"
 #include "client/SettingsText.h"
 
-void SaveBackupPassword(const std::wstring& file, const std::wstring& password) {
+void SaveBackupPassword(const std::wstring& file, const std::wstring& password, const std::wstring& baseName) {
     const std::string bytes = ReadFileBytes(file, kMaxSettingsBytes).value_or(std::string());
     SettingsText text = DecodeSettingsText(bytes, file);
-    ParseSettingsText(text.text, file);
-    text.text = WithBackupPassword(text.text, ProtectPassword(password));
+    const SettingsFileValues values = ParseSettingsText(text.text, file);
+    if (!baseName.empty() && std::none_of(values.bases.begin(), values.bases.end(), [&](const NamedBackupValues& b) {
+            return ::CompareStringOrdinal(b.name.c_str(), -1, baseName.c_str(), -1, TRUE) == CSTR_EQUAL;
+        }))
+        throw base::Exception(L"В файле настроек \"" + file + L"\" нет раздела [Backup " + baseName + L"]");
+    text.text = WithBackupPassword(text.text, ProtectPassword(password), baseName);
     ParseSettingsText(text.text, file);
     // Written back in the encoding it came in, and read back the same or not written at all (the
     // encoding read back may differ: an ANSI file whose only Cyrillic was a clear password is ASCII).

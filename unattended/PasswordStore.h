@@ -6,4 +6,5 @@
 
 // Raises base::Exception naming the file, its line or the system's reason; a malformed file is
 // left as it is, to be mended first.
-void SaveBackupPassword(const std::wstring& settingsFile, const std::wstring& password);
+// With base, into that base's section, which the file must have.
+void SaveBackupPassword(const std::wstring& settingsFile, const std::wstring& password, const std::wstring& baseName = {});

@@ -8,7 +8,8 @@
 #include "ui/Components.h"
 #include "ui/Modal.h"
 
-PasswordWindow::PasswordWindow(std::wstring settingsFile) : file_(std::move(settingsFile)) {
+PasswordWindow::PasswordWindow(std::wstring settingsFile, std::wstring baseName)
+    : file_(std::move(settingsFile)), base_(std::move(baseName)) {
     using namespace ui;
     CreateForm({.caption = L"Пароль для резервного копирования",
                 .clientWidth = 330,
@@ -65,7 +66,7 @@ void PasswordWindow::SaveClick() {
         return;
     }
     try {
-        SaveBackupPassword(file_, Password->Text());
+        SaveBackupPassword(file_, Password->Text(), base_);
     } catch (const base::Exception& e) {
         ui::App().ShowError(e.Message());
         Close(2);
@@ -83,7 +84,7 @@ LRESULT PasswordWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return Form::HandleMessage(msg, wp, lp);
 }
 
-int RunSetPasswordCommand(const std::wstring& settingsFile) {
-    PasswordWindow window(settingsFile);
+int RunSetPasswordCommand(const std::wstring& settingsFile, const std::wstring& baseName) {
+    PasswordWindow window(settingsFile, baseName);
     return window.Run();
 }

@@ -8,7 +8,7 @@
 
 class PasswordWindow : public ui::Form {
 public:
-    explicit PasswordWindow(std::wstring settingsFile);
+    explicit PasswordWindow(std::wstring settingsFile, std::wstring baseName = {});
 
     std::unique_ptr<ui::GradientBackground> Background;
     std::unique_ptr<ui::Label> PasswordLabel;
@@ -30,8 +30,9 @@ private:
     void Close(int result);
 
     std::wstring file_;
+    std::wstring base_; // the base whose section takes the password; empty: [Backup]
     int result_ = 1;
 };
 
 // bdadmin81.exe /set-password [settings file]: the window, and its exit code.
-int RunSetPasswordCommand(const std::wstring& settingsFile);
+int RunSetPasswordCommand(const std::wstring& settingsFile, const std::wstring& baseName = {});

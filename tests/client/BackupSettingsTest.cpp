@@ -129,3 +129,37 @@ TEST(BackupSettings, LogGoesWhereTheSettingsSayOrBesideThem) {
     EXPECT_EQ(BackupLogPath(Values("Log=F:\\a.log\r\n").backup, kFile), L"F:\\a.log");
     EXPECT_EQ(BackupLogPath({}, kFile), L"C:\\Tools\\bdadmin81-backup.log");
 }
+
+// Named bases over the shared [Backup]: what a base's section gives wins, the rest is shared;
+// /base picks bases by name in the order named.
+TEST(BackupSettings, NamedBasesTakeTheSharedValuesTheyDoNotGiveThemselves) {
+    const SettingsFileValues v = ParseSettingsValues(
+        "[Backup]\r\nUser=Администратор\r\n" + PasswordLine(L"общий") +
+            "Keep=7\r\nTimeout=30\r\n[Backup Бухгалтерия]\r\nInfobase=D:\\Бух\r\nArchiveFolder=E:\\Бух\r\nKeep=14\r\n"
+            "[Backup Склад]\r\nInfobase=D:\\Склад\r\nArchiveFolder=E:\\Склад\r\nUser=Кладовщик\r\n" +
+            PasswordLine(L"склад") + "Lock=no\r\n",
+        kFile);
+    const std::vector<BaseBackup> all = BasesToBackUp(v, kFile);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].name, L"Бухгалтерия");
+    EXPECT_EQ(all[0].settings.infobase, L"D:\\Бух");
+    EXPECT_EQ(all[0].settings.keep, 14u);
+    EXPECT_EQ(all[0].settings.timeoutMs, 30u * 60000);
+    EXPECT_EQ(all[0].settings.user, L"Администратор");
+    EXPECT_EQ(all[0].settings.password, L"общий");
+    EXPECT_TRUE(all[0].settings.lock);
+    EXPECT_EQ(all[0].settings.log, L"E:\\Бух\\bdadmin81-backup.log") << "each base its own log";
+    EXPECT_EQ(all[1].settings.keep, 7u);
+    EXPECT_EQ(all[1].settings.user, L"Кладовщик");
+    EXPECT_EQ(all[1].settings.password, L"склад");
+    EXPECT_FALSE(all[1].settings.lock);
+
+    const std::vector<BaseBackup> chosen = BasesToBackUp(v, kFile, {L"склад", L"Бухгалтерия"});
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].name, L"Склад") << "in the order named";
+    // A file of [Backup] alone is one base with no name, as before.
+    const std::vector<BaseBackup> one = BasesToBackUp(Values(PasswordLine(L"п")), kFile);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(one[0].name.empty());
+    EXPECT_EQ(one[0].settings.infobase, L"D:\\Базы\\Торговля");
+}

@@ -27,6 +27,9 @@ TEST(RunCommand, OnlyItsOwnSwitchesAreCommandsAndAWrongLineIsCodeOne) {
         {{L"/backup", L"-set-password", file}, L"ключ -set-password не первый"},
         {{L"/backup", file, file + L"2"}, L"после /backup ожидается не больше одного файла настроек"},
         {{L"-SET-PASSWORD", file, L"b.ini"}, L"после -SET-PASSWORD ожидается не больше"},
+        {{L"/backup", file, L"/base"}, L"после /base ожидается имя базы"},
+        {{L"/backup", L"/base", L"/verify", file}, L"после /base ожидается имя базы"},
+        {{L"/set-password", file, L"/base", L"А", L"/base", L"Б"}, L"/base задаётся не больше одного раза"},
     };
     for (const auto& c : cases) {
         ::DeleteFileW(log.c_str());

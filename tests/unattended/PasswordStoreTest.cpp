@@ -91,3 +91,29 @@ TEST(SaveBackupPassword, SectionGivenTwiceIsRefusedAndLeftByteForByte) {
 }
 
 } // namespace
+
+namespace {
+
+// /set-password /base: the password goes into that base's section; the shared one and the other
+// bases keep theirs.
+TEST(SaveBackupPassword, IntoTheNamedBasesSectionOnly) {
+    e2e::TempFolder folder{L"bdunattended Базы"};
+    const std::wstring file = folder / L"bdadmin81.ini";
+    const std::string before = "[Backup]\r\nPassword=общий\r\n[Backup Склад]\r\nInfobase=D:\\Склад\r\n"
+                               "[Backup  \"Касса\" ]\r\nInfobase=D:\\Касса\r\nPassword=кассы\r\n";
+    e2e::WriteFileUtf8(file, before);
+    SaveBackupPassword(file, L"пароль склада", L"склад");
+    SaveBackupPassword(file, L"пароль кассы", L"Касса");
+    const std::wstring text = base::Utf8ToWide(e2e::ReadFileBytes(file));
+    const size_t store = text.find(L"[Backup Склад]\r\nPassword=dpapi:");
+    ASSERT_NE(store, std::wstring::npos) << "a new line right after the base's header";
+    EXPECT_NE(text.find(L"[Backup]\r\nPassword=общий\r\n"), std::wstring::npos) << "the shared one kept";
+    const size_t cash = text.find(L"[Backup  \"Касса\" ]\r\nInfobase=D:\\Касса\r\nPassword=dpapi:");
+    ASSERT_NE(cash, std::wstring::npos) << "its own line replaced";
+    const size_t value = text.find(L"dpapi:", cash), end = text.find(L"\r\n", value);
+    EXPECT_EQ(UnprotectPassword(text.substr(value, end - value)), L"пароль кассы");
+
+    EXPECT_THROW(SaveBackupPassword(file, L"x", L"Зарплата"), base::Exception) << "a base the file does not have";
+}
+
+} // namespace
