@@ -29,7 +29,7 @@ TEST(RunCommand, OnlyItsOwnSwitchesAreCommandsAndAWrongLineIsCodeOne) {
         {{L"-SET-PASSWORD", file, L"b.ini"}, L"после -SET-PASSWORD ожидается не больше"},
         {{L"/backup", file, L"/base"}, L"после /base ожидается имя базы"},
         {{L"/backup", L"/base", L"/verify", file}, L"после /base ожидается имя базы"},
-        {{L"/set-password", file, L"/base", L"А", L"/base", L"Б"}, L"/base задаётся не больше одного раза"},
+        {{L"/set-password", file, L"/base", L"А", L"/base", L"Б"}, L"/set-password записывает пароль одной базы"},
     };
     for (const auto& c : cases) {
         ::DeleteFileW(log.c_str());
