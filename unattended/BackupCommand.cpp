@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BackupJournal.h"
+#include "EventLog.h"
 #include "client/ArchiveNote.h"
 #include "client/BackupSettings.h"
 #include "client/FullPath.h"
@@ -85,7 +86,8 @@ std::optional<Refusal> ClaimArchive(const BackupSettings& settings, const std::w
     return std::nullopt;
 }
 
-Prepared Prepare(const std::wstring& file) {
+// infobase: the base's folder once the settings tell it, for the run's event.
+Prepared Prepare(const std::wstring& file, std::wstring& infobase) {
     // Until the settings say where the log goes, it goes beside them.
     const std::wstring besideSettings = BackupLogPath({}, file);
     std::optional<SettingsFileValues> values;
@@ -102,6 +104,7 @@ Prepared Prepare(const std::wstring& file) {
     } catch (const BackupSettingsError& e) {
         return {{BackupLogPath(values->backup, file), besideSettings}, Refusal{ExitOf(e.Fault()), e.Message()}};
     }
+    infobase = settings.infobase;
     const std::vector<std::wstring> logs{settings.log, besideSettings};
     if (std::optional<Refusal> unreachable = UnreachableInfobase(settings.infobase)) return {logs, unreachable};
     const int made = ::SHCreateDirectoryExW(nullptr, settings.archiveFolder.c_str(), nullptr);
@@ -132,19 +135,28 @@ Prepared Prepare(const std::wstring& file) {
             notes};
 }
 
-} // namespace
-
-int RunBackupCommand(const std::wstring& file) {
-    Prepared run = Prepare(file);
-    BackupJournal journal;
-    // A log that cannot be opened costs no backup: the journal then goes beside the settings,
-    // with the reason.
-    journal.Open(run.logs);
+BackupExit RunPrepared(const Prepared& run, BackupJournal& journal) {
     if (run.refusal) {
         journal.Journal(L" " + run.refusal->message);
         journal.Journal(BackupEndLine(run.refusal->exit));
-        return static_cast<int>(run.refusal->exit);
+        return run.refusal->exit;
     }
     for (const std::wstring& note : run.notes) journal.Journal(note);
-    return static_cast<int>(RunBackup(run.client, run.plan, journal));
+    return RunBackup(run.client, run.plan, journal);
+}
+
+} // namespace
+
+int RunBackupCommand(const std::wstring& file) {
+    std::wstring infobase;
+    Prepared run = Prepare(file, infobase);
+    BackupJournal journal;
+    // A log that cannot be opened costs no backup: the journal then goes beside the settings,
+    // with the reason.
+    const std::optional<size_t> log = journal.Open(run.logs);
+    const BackupExit exit = RunPrepared(run, journal);
+    // Refused or run, every night leaves its event for whoever watches the servers.
+    ReportBackupEvent({BaseDisplayName(infobase), infobase, exit, journal.LastMessage(), log ? run.logs[*log] : L""},
+                      journal);
+    return static_cast<int>(exit);
 }

@@ -7,6 +7,8 @@
 
 #include "BackupCommand.h"
 #include "BackupJournal.h"
+#include "EventLog.h"
+#include "EventSource.h"
 #include "PasswordWindow.h"
 #include "VerifyCommand.h"
 #include "client/BackupSettings.h"
@@ -40,7 +42,7 @@ std::wstring CommandLineFault(const std::vector<std::wstring>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (!LooksLikeSwitch(args[i])) continue;
         const bool ours = IsSwitch(args[i], L"backup") || IsSwitch(args[i], L"set-password") ||
-                          IsSwitch(args[i], L"verify");
+                          IsSwitch(args[i], L"verify") || IsSwitch(args[i], L"register-eventlog");
         if (!ours) return L"неизвестный ключ " + args[i].substr(0, 40) + L"; " + kExpected;
         if (i > 0) return L"ключ " + args[i] + L" не первый; " + kExpected;
     }
@@ -49,6 +51,7 @@ std::wstring CommandLineFault(const std::vector<std::wstring>& args) {
         if (args.size() > 3) return L"после /verify ожидаются файл выгрузки и не больше одного файла настроек";
         return {};
     }
+    if (IsSwitch(args[0], L"register-eventlog") && args.size() > 1) return L"после " + args[0] + L" ничего не ожидается";
     if (args.size() > 2) return L"после " + args[0] + L" ожидается не больше одного файла настроек";
     return {};
 }
@@ -65,8 +68,10 @@ int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring&
             break;
         }
     BackupJournal journal;
-    journal.Open({BackupLogPath({}, file)});
+    const bool logged = journal.Open({BackupLogPath({}, file)}).has_value();
     journal.Journal(L" Неверная командная строка: " + fault);
+    // A mistyped task fails every night: it must be seen as a failed night.
+    ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""}, journal);
     return 1;
 }
 
@@ -88,6 +93,7 @@ std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
     if (const std::wstring fault = CommandLineFault(args); !fault.empty()) return RefuseCommandLine(args, fault);
     if (IsSwitch(args[0], L"verify"))
         return RunVerifyCommand(FullPath(args[1]), args.size() == 3 ? FullPath(args[2]) : SettingsFilePath());
+    if (IsSwitch(args[0], L"register-eventlog")) return RunRegisterEventLogCommand();
     const std::wstring file = args.size() == 2 ? FullPath(args[1]) : SettingsFilePath();
     return IsSwitch(args[0], L"backup") ? RunBackupCommand(file) : RunSetPasswordCommand(file);
 }

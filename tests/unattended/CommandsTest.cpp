@@ -27,6 +27,7 @@ TEST(RunCommand, OnlyItsOwnSwitchesAreCommandsAndAWrongLineIsCodeOne) {
         {{L"/backup", L"-set-password", file}, L"ключ -set-password не первый"},
         {{L"/backup", file, file + L"2"}, L"после /backup ожидается не больше одного файла настроек"},
         {{L"-SET-PASSWORD", file, L"b.ini"}, L"после -SET-PASSWORD ожидается не больше"},
+        {{L"/register-eventlog", file}, L"после /register-eventlog ничего не ожидается"},
     };
     for (const auto& c : cases) {
         ::DeleteFileW(log.c_str());
