@@ -135,16 +135,6 @@ Prepared Prepare(const std::wstring& file, std::wstring& infobase) {
             notes};
 }
 
-BackupExit RunPrepared(const Prepared& run, BackupJournal& journal) {
-    if (run.refusal) {
-        journal.Journal(L" " + run.refusal->message);
-        journal.Journal(BackupEndLine(run.refusal->exit));
-        return run.refusal->exit;
-    }
-    for (const std::wstring& note : run.notes) journal.Journal(note);
-    return RunBackup(run.client, run.plan, journal);
-}
-
 } // namespace
 
 int RunBackupCommand(const std::wstring& file) {
@@ -154,9 +144,17 @@ int RunBackupCommand(const std::wstring& file) {
     // A log that cannot be opened costs no backup: the journal then goes beside the settings,
     // with the reason.
     const std::optional<size_t> log = journal.Open(run.logs);
-    const BackupExit exit = RunPrepared(run, journal);
     // Refused or run, every night leaves its event for whoever watches the servers.
-    ReportBackupEvent({BaseDisplayName(infobase), infobase, exit, journal.LastMessage(), log ? run.logs[*log] : L""},
-                      journal);
-    return static_cast<int>(exit);
+    const auto reported = [&](BackupExit exit) {
+        ReportBackupEvent({BaseDisplayName(infobase), infobase, exit, journal.LastMessage(), log ? run.logs[*log] : L""},
+                          journal);
+        return static_cast<int>(exit);
+    };
+    if (run.refusal) {
+        journal.Journal(L" " + run.refusal->message);
+        journal.Journal(BackupEndLine(run.refusal->exit));
+        return reported(run.refusal->exit);
+    }
+    for (const std::wstring& note : run.notes) journal.Journal(note);
+    return reported(RunBackup(run.client, run.plan, journal));
 }

@@ -71,7 +71,8 @@ int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring&
     const bool logged = journal.Open({BackupLogPath({}, file)}).has_value();
     journal.Journal(L" Неверная командная строка: " + fault);
     // A mistyped task fails every night: it must be seen as a failed night.
-    ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""}, journal);
+    ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""},
+                      journal);
     return 1;
 }
 
