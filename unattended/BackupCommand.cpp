@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BackupJournal.h"
+#include "EventLog.h"
 #include "client/ArchiveNote.h"
 #include "client/BackupSettings.h"
 #include "client/FullPath.h"
@@ -158,7 +159,7 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
     BackupJournal journal;
     // A log that cannot be opened costs no backup: the journal then goes beside the settings,
     // with the reason.
-    journal.Open(run.logs);
+    const std::optional<size_t> log = journal.Open(run.logs);
     if (!base.name.empty()) journal.Journal(L" База «" + base.name + L"»");
     BaseResult result{base.name};
     if (run.refusal) {
@@ -170,6 +171,11 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
     }
     result.endLine = BackupEndLine(result.exit);
     if (run.refusal) journal.Journal(result.endLine);
+    // Refused or run, every base's night leaves its event for whoever watches the servers.
+    const std::wstring& folder = base.settings.infobase;
+    ReportBackupEvent({base.name.empty() ? BaseDisplayName(folder) : base.name, folder, result.exit,
+                       journal.LastMessage(), log ? run.logs[*log] : L""},
+                      journal);
     return result;
 }
 
@@ -179,9 +185,11 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
     const Loaded loaded = LoadBases(file, names);
     if (loaded.refusal) {
         BackupJournal journal;
-        journal.Open(loaded.logs);
+        const std::optional<size_t> log = journal.Open(loaded.logs);
         journal.Journal(L" " + loaded.refusal->message);
         journal.Journal(BackupEndLine(loaded.refusal->exit));
+        ReportBackupEvent({{}, {}, loaded.refusal->exit, journal.LastMessage(), log ? loaded.logs[*log] : L""},
+                          journal);
         return static_cast<int>(loaded.refusal->exit);
     }
     // One after another; a base that fails costs the next one nothing.

@@ -25,6 +25,7 @@ void BackupJournal::Journal(const std::wstring& message) {
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     const std::wstring line = DateTimeText(now) + message;
+    last_ = message;
     if (file_) file_->Append(line);
     console_.Line(line);
 }

@@ -22,6 +22,8 @@ public:
     std::optional<size_t> Open(const std::vector<std::wstring>& paths);
 
     void Journal(const std::wstring& message) override;
+    // The message of the last line, without its time stamp: the run's outcome once it has ended.
+    const std::wstring& LastMessage() const { return last_; }
     // Nobody watches an unattended run: its state is in the journal lines, and no window steps
     // aside for the client.
     void Status(const std::wstring&) override {}
@@ -34,4 +36,5 @@ public:
 private:
     Console console_;
     std::optional<JournalFile> file_;
+    std::wstring last_;
 };

@@ -7,6 +7,8 @@
 
 #include "BackupCommand.h"
 #include "BackupJournal.h"
+#include "EventLog.h"
+#include "EventSource.h"
 #include "PasswordWindow.h"
 #include "VerifyCommand.h"
 #include "client/BackupSettings.h"
@@ -34,7 +36,7 @@ std::wstring FullPath(const std::wstring& path) {
 
 constexpr wchar_t kExpected[] =
     L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя>] или "
-    L"/verify \"<файл .dt>\" [файл настроек]";
+    L"/verify \"<файл .dt>\" [файл настроек]; однократно: /register-eventlog";
 
 // The command line taken apart: the command, the file names after it, the bases of /base.
 struct CommandLine {
@@ -50,7 +52,8 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
         return line;
     };
     const auto command = [](const std::wstring& arg) {
-        return IsSwitch(arg, L"backup") || IsSwitch(arg, L"set-password") || IsSwitch(arg, L"verify");
+        return IsSwitch(arg, L"backup") || IsSwitch(arg, L"set-password") || IsSwitch(arg, L"verify") ||
+               IsSwitch(arg, L"register-eventlog");
     };
     const auto misplaced = [&](const std::wstring& arg) {
         return command(arg) ? L"ключ " + arg + L" не первый; " + kExpected
@@ -72,6 +75,10 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
         } else {
             line.files.push_back(args[i]);
         }
+    }
+    if (IsSwitch(args[0], L"register-eventlog")) {
+        if (args.size() > 1) return fail(L"после " + args[0] + L" ничего не ожидается");
+        return line;
     }
     if (IsSwitch(args[0], L"verify")) {
         if (line.files.empty()) return fail(L"после /verify ожидается файл выгрузки .dt");
@@ -100,8 +107,11 @@ int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring&
         }
     }
     BackupJournal journal;
-    journal.Open({BackupLogPath({}, file)});
+    const bool logged = journal.Open({BackupLogPath({}, file)}).has_value();
     journal.Journal(L" Неверная командная строка: " + fault);
+    // A mistyped task fails every night: it must be seen as a failed night.
+    ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""},
+                      journal);
     return 1;
 }
 
@@ -125,6 +135,7 @@ std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
     if (IsSwitch(line.command, L"verify"))
         return RunVerifyCommand(FullPath(line.files[0]), line.files.size() == 2 ? FullPath(line.files[1]) : SettingsFilePath());
     const std::wstring file = line.files.empty() ? SettingsFilePath() : FullPath(line.files[0]);
+    if (IsSwitch(line.command, L"register-eventlog")) return RunRegisterEventLogCommand();
     if (IsSwitch(line.command, L"backup")) return RunBackupCommand(file, line.bases);
     return RunSetPasswordCommand(file, line.bases.empty() ? std::wstring() : line.bases.front());
 }

@@ -30,6 +30,7 @@ TEST(RunCommand, OnlyItsOwnSwitchesAreCommandsAndAWrongLineIsCodeOne) {
         {{L"/backup", file, L"/base"}, L"после /base ожидается имя базы"},
         {{L"/backup", L"/base", L"/verify", file}, L"после /base ожидается имя базы"},
         {{L"/set-password", file, L"/base", L"А", L"/base", L"Б"}, L"/set-password записывает пароль одной базы"},
+        {{L"/register-eventlog", file}, L"после /register-eventlog ничего не ожидается"},
     };
     for (const auto& c : cases) {
         ::DeleteFileW(log.c_str());
