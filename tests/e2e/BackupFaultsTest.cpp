@@ -16,14 +16,9 @@ std::wstring LockRecordFile(const std::wstring& base) { return base + L"\\bdadmi
 // The files of the archive whose names end so.
 std::vector<std::wstring> FilesEndingWith(const std::wstring& folder, const std::wstring& tail) {
     std::vector<std::wstring> found;
-    WIN32_FIND_DATAW data;
-    base::UniqueFind search(::FindFirstFileW((folder + L"\\*").c_str(), &data));
-    if (!search) return found;
-    do {
-        const std::wstring name = data.cFileName;
+    for (const std::wstring& name : NamesIn(folder))
         if (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
             found.push_back(folder + L"\\" + name);
-    } while (::FindNextFileW(search.get(), &data));
     return found;
 }
 

@@ -26,17 +26,7 @@ bool HasContaining(const std::vector<std::wstring>& lines, const std::wstring& p
 
 class BackupPaths : public Backup {
 protected:
-    std::optional<DWORD> RunArguments(const std::wstring& arguments) {
-        LaunchOptions options;
-        options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
-        options.arguments = arguments;
-        options.stdoutFile = work / L"stdout.txt";
-        options.waitIdle = false;
-        Program program(BdAdminExe(), options);
-        std::optional<DWORD> code = program.WaitExit(15000);
-        shownWindow = FindTopWindow(program.Pid(), TitleIs(kMainTitle)) != nullptr;
-        return code;
-    }
+    std::optional<DWORD> RunArguments(const std::wstring& arguments) { return Backup::RunArguments(arguments, 15000); }
     std::vector<std::wstring> BesideSettings() const { return Log(work / L"bdadmin81-backup.log"); }
     std::wstring LogFile() const { return archive + L"\\bdadmin81-backup.log"; }
 };

@@ -82,6 +82,11 @@ protected:
     // The same with another command line after the program's name.
     std::optional<DWORD> RunWith(const std::string& ini, const std::wstring& arguments, DWORD timeoutMs = 60000) {
         WriteFileUtf8(settings, ini);
+        return RunArguments(arguments, timeoutMs);
+    }
+    // The command line as it is, on the settings file as it stands. Any main window, shown or
+    // not, counts: a command opens none.
+    std::optional<DWORD> RunArguments(const std::wstring& arguments, DWORD timeoutMs = 60000) {
         LaunchOptions options;
         options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
         options.arguments = arguments;
@@ -89,7 +94,7 @@ protected:
         options.waitIdle = false;
         Program program(BdAdminExe(), options);
         std::optional<DWORD> code = program.WaitExit(timeoutMs);
-        shownWindow = FindTopWindow(program.Pid(), AllOf({TitleIs(kMainTitle), IsShown()})) != nullptr;
+        shownWindow = FindTopWindow(program.Pid(), TitleIs(kMainTitle)) != nullptr;
         return code;
     }
 

@@ -4,28 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "BackupRun.h"
+#include "TextBytes.h"
 
 using namespace e2e;
 
 namespace {
-
-std::string Utf16(std::wstring_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (wchar_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
-    }
-    return bytes;
-}
-
-// The system's ANSI page (1251 under the tests' Russian locale).
-std::string Ansi(std::wstring_view text) {
-    std::string bytes(text.size() * 2, '\0');
-    bytes.resize(static_cast<size_t>(::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                                           bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                                           nullptr)));
-    return bytes;
-}
 
 std::wstring Lf(std::wstring text) {
     for (size_t at; (at = text.find(L"\r\n")) != std::wstring::npos;) text.erase(at, 1);

@@ -8,18 +8,6 @@ using namespace e2e;
 
 namespace {
 
-std::vector<std::wstring> Entries(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    base::UniqueFind search(::FindFirstFileW((folder + L"\\*").c_str(), &data));
-    if (!search) return names;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (::FindNextFileW(search.get(), &data));
-    return names;
-}
-
 bool AnyStartsWith(const std::vector<std::wstring>& names, const std::wstring& head) {
     return std::any_of(names.begin(), names.end(), [&](const std::wstring& n) { return n.rfind(head, 0) == 0; });
 }
@@ -59,7 +47,7 @@ TEST_F(Backup, DumpThatDoesNotLoadIsRenamedAndNothingOldIsRemoved) {
     EXPECT_FALSE(standin::IsLocked(base));
     EXPECT_FALSE(PathExists(dump)) << "a dump that does not load keeps the dump's name";
     EXPECT_TRUE(PathExists(yesterday)) << "Keep removed a good dump after a bad one";
-    const auto names = Entries(archive);
+    const auto names = NamesIn(archive);
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::wstring& n) {
         return n.size() > 20 && n.substr(n.size() - 20) == L" (не загружается).dt";
     }));
@@ -74,7 +62,7 @@ TEST_F(Backup, RestoreThatHangsIsEndedAndTheScratchBaseStillRemoved) {
     Controls("RestoreDelayMs=600000\r\n");
     EXPECT_EQ(Run(Ini("Verify=restore\r\nTimeout=0.05\r\n")), std::optional<DWORD>(9));
     EXPECT_FALSE(standin::IsLocked(base));
-    EXPECT_FALSE(AnyStartsWith(Entries(archive), L"bdadmin81-проверка"));
+    EXPECT_FALSE(AnyStartsWith(NamesIn(archive), L"bdadmin81-проверка"));
     EXPECT_TRUE(PathExists(archive + L"\\" + DumpName(DaysAgo(0)))) << "not proven bad: it keeps its name";
     EXPECT_EQ(Log().back(), L" Резервное копирование не выполнено (код 9)");
 }
@@ -109,7 +97,7 @@ TEST_F(Backup, VerifyCommandLoadsAnyDumpAndCatchesACutOne) {
     std::vector<std::wstring> kinds = Kinds(Record());
     kinds.erase(kinds.begin(), kinds.begin() + static_cast<long>(runsBefore));
     EXPECT_EQ(kinds, (std::vector<std::wstring>{L"create", L"restore", L"create", L"restore"})) << "no lock, no dump";
-    EXPECT_FALSE(AnyStartsWith(Entries(archive), L"bdadmin81-проверка"));
+    EXPECT_FALSE(AnyStartsWith(NamesIn(archive), L"bdadmin81-проверка"));
 }
 
 } // namespace

@@ -16,11 +16,10 @@ namespace {
 
 std::vector<std::wstring> Unfinished(const std::wstring& folder) {
     std::vector<std::wstring> found;
-    WIN32_FIND_DATAW data;
-    base::UniqueFind search(::FindFirstFileW((folder + L"\\*(не завершена).dt").c_str(), &data));
-    if (!search) return found;
-    do found.push_back(folder + L"\\" + data.cFileName);
-    while (::FindNextFileW(search.get(), &data));
+    const std::wstring tail = L" (не завершена).dt";
+    for (const std::wstring& name : NamesIn(folder))
+        if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+            found.push_back(folder + L"\\" + name);
     return found;
 }
 

@@ -25,15 +25,7 @@ protected:
         return dump.file;
     }
     Outcome Load(const std::wstring& file) { return TrialRestore(client, {file, scratch.Path(), L"Админ", L"пароль"}, report); }
-    bool ScratchEmpty() const {
-        WIN32_FIND_DATAW data;
-        base::UniqueFind search(::FindFirstFileW((scratch / L"*").c_str(), &data));
-        if (!search) return true;
-        do {
-            if (std::wstring(data.cFileName) != L"." && std::wstring(data.cFileName) != L"..") return false;
-        } while (::FindNextFileW(search.get(), &data));
-        return true;
-    }
+    bool ScratchEmpty() const { return e2e::NamesIn(scratch.Path()).empty(); }
     // A journal line, or a line of the client's log the trial put in.
     bool Journaled(const std::wstring& head) const {
         return std::any_of(report.events.begin(), report.events.end(),

@@ -123,4 +123,16 @@ TempFolder::TempFolder(const std::wstring& label) {
 
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
+std::vector<std::wstring> NamesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    base::UniqueFind search(::FindFirstFileW((folder + L"\\*").c_str(), &data));
+    if (!search) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (::FindNextFileW(search.get(), &data));
+    return names;
+}
+
 } // namespace e2e

@@ -2,6 +2,7 @@
 // Paths between the build (Unix) and the programs under Wine (Windows), and scratch folders.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace e2e {
 
@@ -16,6 +17,8 @@ void WriteFileUtf8(const std::wstring& path, std::string_view content);
 std::string ReadFileBytes(const std::wstring& path);
 void MakeFolder(const std::wstring& path);
 bool PathExists(const std::wstring& path);
+// The names of the files and folders in a folder, in the order the system lists them.
+std::vector<std::wstring> NamesIn(const std::wstring& folder);
 
 // A fresh folder under the temporary folder, removed with everything in it at the end.
 // The name may carry a readable part (Cyrillic and blanks welcome); the rest of it has the same

@@ -5,30 +5,17 @@
 #include <windows.h>
 
 #include "Paths.h"
+#include "TextBytes.h"
 #include "base/Error.h"
 #include "base/Text.h"
 #include "client/Protect.h"
 #include "client/SettingsText.h"
 #include "unattended/PasswordStore.h"
 
+using e2e::Ansi;
+using e2e::Utf16;
+
 namespace {
-
-std::string Utf16(std::wstring_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (wchar_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
-    }
-    return bytes;
-}
-
-std::string Ansi(std::wstring_view text) {
-    std::string bytes(text.size() * 2, '\0');
-    bytes.resize(static_cast<size_t>(::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                                           bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                                           nullptr)));
-    return bytes;
-}
 
 std::wstring WithEnds(std::wstring text, const std::wstring& eol) {
     for (size_t at = 0; (at = text.find(L'\n', at)) != std::wstring::npos; at += eol.size()) text.replace(at, 1, eol);
