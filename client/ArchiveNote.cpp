@@ -1,5 +1,7 @@
 #include "ArchiveNote.h"
 
+#include "ClientPath.h"
+
 #include <windows.h>
 
 #include "FileBytes.h"
@@ -15,10 +17,7 @@ constexpr size_t kMaxNoteBytes = 64 * 1024;
 
 } // namespace
 
-std::wstring ArchiveNotePath(const std::wstring& folder) {
-    if (!folder.empty() && folder.back() == L'\\') return folder + kArchiveNoteName;
-    return folder + L'\\' + kArchiveNoteName;
-}
+std::wstring ArchiveNotePath(const std::wstring& folder) { return InFolder(folder, kArchiveNoteName); }
 
 std::optional<std::wstring> ArchiveNoteInfobase(const std::wstring& folder) {
     const std::wstring path = ArchiveNotePath(folder);

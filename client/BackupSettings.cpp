@@ -5,15 +5,11 @@
 #include <cwchar>
 #include <utility>
 
+#include "ClientPath.h"
 #include "FullPath.h"
 #include "Protect.h"
 
 namespace {
-
-std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
-    if (!folder.empty() && folder.back() == L'\\') return folder + name;
-    return folder + L'\\' + name;
-}
 
 std::wstring FolderOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");

@@ -5,15 +5,11 @@
 #include <cwchar>
 #include <string>
 
+#include "ClientPath.h"
 #include "base/Error.h"
 #include "base/Text.h"
 
 namespace {
-
-std::wstring InFolder(const std::wstring& folder, const wchar_t* name) {
-    if (!folder.empty() && folder.back() == L'\\') return folder + name;
-    return folder + L'\\' + name;
-}
 
 std::wstring ComputerName() {
     wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};

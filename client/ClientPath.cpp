@@ -7,12 +7,6 @@
 
 namespace {
 
-// The folder dialog reports a drive root with its separator ("C:\"), any other folder without.
-std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
-    if (!folder.empty() && folder.back() == L'\\') return folder + name;
-    return folder + L'\\' + name;
-}
-
 constexpr wchar_t kWorkingMark[] = L" (выгружается).dt";
 
 std::wstring StemOf(const std::wstring& dumpFile) {
@@ -35,6 +29,12 @@ SYSTEMTIME LocalWriteTime(const FILETIME& written) {
 }
 
 } // namespace
+
+// The folder dialog reports a drive root with its separator ("C:\"), any other folder without.
+std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
+    if (!folder.empty() && folder.back() == L'\\') return folder + name;
+    return folder + L'\\' + name;
+}
 
 std::wstring DumpDateName(const std::wstring& dateText) {
     std::wstring name = dateText;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+// folder\name; a folder that ends in its separator (a drive root, "C:\") takes no second one.
+std::wstring InFolder(const std::wstring& folder, const std::wstring& name);
 // folder\<date text>.dt; characters a file name cannot hold (\ / : * ? " < > |) become "-".
 std::wstring DumpFileName(const std::wstring& arhFolder, const std::wstring& dateText);
 // The date text as a dump's name holds it.

@@ -2,16 +2,14 @@
 
 #include <windows.h>
 
+#include "ClientPath.h"
 #include "base/Error.h"
 #include "base/Handle.h"
 #include "base/Text.h"
 
 namespace {
 
-std::wstring RecordPath(const std::wstring& folder) {
-    if (!folder.empty() && folder.back() == L'\\') return folder + kLockRecordName;
-    return folder + L'\\' + kLockRecordName;
-}
+std::wstring RecordPath(const std::wstring& folder) { return InFolder(folder, kLockRecordName); }
 
 } // namespace
 

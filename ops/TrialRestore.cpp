@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "client/ClientPath.h"
 #include "automation/Automation.h"
 #include "automation/ConnectionString.h"
 #include "automation/Convert.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr wchar_t kNotLoaded[] = L"Выгрузка не загружается";
-
-std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
-    if (!folder.empty() && folder.back() == L'\\') return folder + name;
-    return folder + L'\\' + name;
-}
 
 // The scratch base: a folder of its own, named by the time and the process so that no two
 // trials share one, removed with all it holds when the trial ends.
