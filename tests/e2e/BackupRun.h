@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "Journal.h"
 #include "DumpNames.h"
@@ -96,6 +97,21 @@ protected:
         std::optional<DWORD> code = program.WaitExit(timeoutMs);
         shownWindow = FindTopWindow(program.Pid(), TitleIs(kMainTitle)) != nullptr;
         return code;
+    }
+
+    // bdadmin81.exe /set-password on the settings file as it stands, its window shown.
+    struct PasswordRun {
+        std::unique_ptr<Program> program;
+        HWND window = nullptr;
+    };
+    PasswordRun StartSetPassword() const {
+        LaunchOptions options;
+        options.arguments = L"/set-password \"" + settings + L"\"";
+        PasswordRun run{std::make_unique<Program>(BdAdminExe(), options)};
+        run.window = WaitTopWindow(run.program->Pid(),
+                                   AllOf({TitleIs(L"Пароль для резервного копирования"), IsShown()}), 15000,
+                                   "password window");
+        return run;
     }
 
     std::vector<std::wstring> Log(const std::wstring& file) const { return MessagesOf(ReadFileBytes(file)); }

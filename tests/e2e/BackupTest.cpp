@@ -146,11 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Backup, SetPasswordThenBackupRoundTrip) {
     WriteFileUtf8(settings, Ini("Keep=0\r\n", false));
-    LaunchOptions options;
-    options.arguments = L"/set-password \"" + settings + L"\"";
-    Program program(BdAdminExe(), options);
-    HWND window = WaitTopWindow(program.Pid(), AllOf({TitleIs(L"Пароль для резервного копирования"), IsShown()}),
-                                15000, "password window");
+    const PasswordRun run = StartSetPassword();
+    Program& program = *run.program;
+    const HWND window = run.window;
     // Two different texts are refused and the window stays.
     SetText(Control(window, ids::PasswordValue), kPassword);
     SetText(Control(window, ids::PasswordAgain), L"другой");
@@ -179,14 +177,9 @@ TEST_F(Backup, SetPasswordThenBackupRoundTrip) {
 TEST_F(Backup, SetPasswordCancelledWritesNothing) {
     const std::string before = Ini("", false);
     WriteFileUtf8(settings, before);
-    LaunchOptions options;
-    options.arguments = L"/set-password \"" + settings + L"\"";
-    Program program(BdAdminExe(), options);
-    WaitTopWindow(program.Pid(), AllOf({TitleIs(L"Пароль для резервного копирования"), IsShown()}), 15000,
-                  "password window");
-    HWND window = FindTopWindow(program.Pid(), TitleIs(L"Пароль для резервного копирования"));
-    Click(Control(window, ids::PasswordCancel));
-    EXPECT_EQ(program.WaitExit(), std::optional<DWORD>(1));
+    const PasswordRun run = StartSetPassword();
+    Click(Control(run.window, ids::PasswordCancel));
+    EXPECT_EQ(run.program->WaitExit(), std::optional<DWORD>(1));
     EXPECT_EQ(ReadFileBytes(settings), before);
 }
 

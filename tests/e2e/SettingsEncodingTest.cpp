@@ -56,11 +56,9 @@ TEST_F(Backup, SetPasswordKeepsTheFilesEncodingLineEndsAndHiddenAttribute) {
         WriteFileUtf8(settings, c.encoding.bytes(text));
         ASSERT_EQ((::GetFileAttributesW(settings.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0, c.hidden);
 
-        LaunchOptions options;
-        options.arguments = L"/set-password \"" + settings + L"\"";
-        Program program(BdAdminExe(), options);
-        HWND window = WaitTopWindow(program.Pid(), AllOf({TitleIs(L"Пароль для резервного копирования"), IsShown()}),
-                                    15000, "password window");
+        const PasswordRun run = StartSetPassword();
+        Program& program = *run.program;
+        const HWND window = run.window;
         SetText(Control(window, ids::PasswordValue), kPassword);
         SetText(Control(window, ids::PasswordAgain), kPassword);
         Click(Control(window, ids::PasswordSave));
