@@ -59,11 +59,10 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
         return command(arg) ? L"ключ " + arg + L" не первый; " + kExpected
                             : L"неизвестный ключ " + arg.substr(0, 40) + L"; " + kExpected;
     };
+    // Nothing of ours first: the first switch, unknown or out of place, is the fault.
     if (!command(args[0])) {
         for (const std::wstring& arg : args)
-            if (LooksLikeSwitch(arg)) return fail(arg == args[0] ? L"неизвестный ключ " + arg.substr(0, 40) + L"; " +
-                                                                       kExpected
-                                                                 : misplaced(arg));
+            if (LooksLikeSwitch(arg)) return fail(misplaced(arg));
     }
     for (size_t i = 1; i < args.size(); ++i) {
         if (IsSwitch(args[i], L"base") && !IsSwitch(args[0], L"verify")) {
