@@ -103,6 +103,12 @@ std::vector<Key> BackupKeys(BackupValues& b) {
             {L"VerifyFolder", &b.verifyFolder}};
 }
 
+std::vector<Key> MailKeys(MailValues& m) {
+    return {{L"Server", &m.server}, {L"Port", &m.port}, {L"Security", &m.security},
+            {L"User", &m.user},     {L"Password", &m.password}, {L"From", &m.from},
+            {L"To", &m.to},         {L"When", &m.when}, {L"CAFile", &m.caFile}};
+}
+
 // "Backup <name>": the name, blanks and quotes around it dropped; nothing for another section.
 std::optional<std::wstring> BaseNameOf(const std::wstring& header) {
     constexpr std::wstring_view kBackup = L"Backup";
@@ -123,6 +129,7 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
     Section sections[] = {
         {L"Client", {{L"ClientExe", &clientExe}, {L"PermissionCode", &permissionCode}}},
         {L"Backup", BackupKeys(b)},
+        {L"Mail", MailKeys(values.mail)},
     };
     // The bases' sections: a deque, so that the keys' slots stay where they are as it grows.
     std::deque<NamedBackupValues> bases;
@@ -135,7 +142,7 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
         if (line.empty() || line[0] == L';' || line[0] == L'#') continue;
 
         if (line[0] == L'[') {
-            if (line.back() != L']') Fail(file, lineNo, L"ожидается заголовок раздела [Client] или [Backup]");
+            if (line.back() != L']') Fail(file, lineNo, L"ожидается заголовок раздела [Client], [Backup] или [Mail]");
             std::wstring name(TrimBlanks(line.substr(1, line.size() - 2)));
             section = nullptr;
             for (Section& s : sections)
@@ -161,6 +168,7 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
             }
             section->line = lineNo;
             if (section == &sections[1]) b.line = lineNo;
+            if (section == &sections[2]) values.mail.line = lineNo;
             continue;
         }
 
@@ -169,7 +177,7 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
         std::wstring key(TrimBlanks(line.substr(0, eq)));
         std::wstring value(TrimBlanks(line.substr(eq + 1)));
         if (key.empty()) Fail(file, lineNo, L"перед знаком = нет имени ключа");
-        if (!section) Fail(file, lineNo, L"ключ " + Excerpt(key) + L" стоит вне раздела [Client] или [Backup]");
+        if (!section) Fail(file, lineNo, L"ключ " + Excerpt(key) + L" стоит вне раздела [Client], [Backup] или [Mail]");
         std::optional<SettingValue>* slot = nullptr;
         for (const Key& k : section->keys)
             if (SameNoCase(key, k.name)) slot = k.slot;

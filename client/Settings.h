@@ -6,6 +6,8 @@
 //   [Backup]                      the unattended backup (bdadmin81.exe /backup); the window
 //   Infobase=... ArchiveFolder=... User=... Password=... Lock=... Keep=... Timeout=... Log=...
 //   Verify=... VerifyFolder=...
+//   [Mail]                        the letter after a night (mail/MailSettings.h)
+//   Server=... Port=... Security=... User=... Password=... From=... To=... When=... CAFile=...
 // UTF-8 with or without a BOM, UTF-16 with its BOM, or the ANSI code page (SettingsText.h); blank
 // lines and ;/# comments allowed; names case-insensitive; each section once.
 #include <functional>
@@ -44,11 +46,18 @@ struct NamedBackupValues {
     BackupValues values;
 };
 
+// The [Mail] section as written.
+struct MailValues {
+    size_t line = 0; // of its header; 0 when the file has none
+    std::optional<SettingValue> server, port, security, user, password, from, to, when, caFile;
+};
+
 // The values the file names; a key it leaves out stays empty.
 struct SettingsFileValues {
     std::optional<std::wstring> clientExe;
     std::optional<std::wstring> permissionCode;
     BackupValues backup;
+    MailValues mail;
     std::vector<NamedBackupValues> bases; // in file order
 };
 

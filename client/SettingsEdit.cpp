@@ -51,24 +51,28 @@ bool EndsLine(std::wstring_view s) { return !s.empty() && (s.back() == L'\n' || 
 
 } // namespace
 
-std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& value, const std::wstring& base) {
+namespace {
+
+// Password= of the section the predicate takes, or the section added under its header.
+template <class IsOurs>
+std::wstring WithPassword(std::wstring_view text, const std::wstring& value, IsOurs isOurs, const std::wstring& header) {
     const std::wstring entry = L"Password=" + value;
     const size_t firstEnd = text.find_first_of(L"\r\n");
     const std::wstring eol = firstEnd == std::wstring_view::npos || text.compare(firstEnd, 2, L"\r\n") == 0
                                  ? L"\r\n"
                                  : std::wstring(1, text[firstEnd]);
-    bool inBackup = false;
+    bool inSection = false;
     std::optional<size_t> headerNext;
     for (const Line& l : LinesWithEnds(text)) {
         const std::wstring_view line = Trimmed(text.substr(l.begin, l.end - l.begin));
         if (!line.empty() && line.front() == L'[') {
-            if (inBackup) break; // the section ends without the key
-            inBackup = line.back() == L']' && line.size() > 1 && IsSection(Trimmed(line.substr(1, line.size() - 2)), base);
-            if (inBackup) headerNext = l.next;
+            if (inSection) break; // the section ends without the key
+            inSection = line.back() == L']' && line.size() > 1 && isOurs(Trimmed(line.substr(1, line.size() - 2)));
+            if (inSection) headerNext = l.next;
             continue;
         }
         const size_t eq = line.find(L'=');
-        if (inBackup && eq != std::wstring_view::npos && SameNoCase(Trimmed(line.substr(0, eq)), L"password"))
+        if (inSection && eq != std::wstring_view::npos && SameNoCase(Trimmed(line.substr(0, eq)), L"password"))
             return std::wstring(text.substr(0, l.begin)) + entry + std::wstring(text.substr(l.end));
     }
     if (headerNext) {
@@ -78,5 +82,18 @@ std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& valu
     }
     std::wstring out(text);
     if (!out.empty() && !EndsLine(out)) out += eol;
-    return out + (base.empty() ? L"[Backup]" : L"[Backup " + base + L"]") + eol + entry + eol;
+    return out + header + eol + entry + eol;
+}
+
+} // namespace
+
+std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& value, const std::wstring& base) {
+    return WithPassword(
+        text, value, [&](std::wstring_view header) { return IsSection(header, base); },
+        base.empty() ? L"[Backup]" : L"[Backup " + base + L"]");
+}
+
+std::wstring WithMailPassword(std::wstring_view text, const std::wstring& value) {
+    return WithPassword(
+        text, value, [](std::wstring_view header) { return SameNoCase(header, L"mail"); }, L"[Mail]");
 }

@@ -8,3 +8,5 @@
 // section, the section added at the end. New lines take the text's first line end.
 // With base, the same for that base's section [Backup <base>].
 std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& value, const std::wstring& base = {});
+// The same for the [Mail] section.
+std::wstring WithMailPassword(std::wstring_view text, const std::wstring& value);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the tool,
-# then cross-builds libjpeg-turbo and GoogleTest for i686 into a local prefix.
+# then cross-builds libjpeg-turbo, libcurl and GoogleTest for i686 into a local prefix.
 # A second run with everything in place does nothing but check.
 set -euo pipefail
 
@@ -8,7 +8,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${BDADMIN_DEPS:-"$here/.deps"}
 
 need_pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 wine64 fonts-wine xvfb imagemagick xdotool locales nasm dpkg-dev ninja-build cmake python3-markdown)
+  wine wine32:i386 wine64 fonts-wine xvfb imagemagick xdotool locales nasm dpkg-dev ninja-build cmake python3-markdown
+  openssl python3-aiosmtpd)
 
 missing=()
 for p in "${need_pkgs[@]}"; do
@@ -38,12 +39,12 @@ work=""
 trap '[ -n "$work" ] && rm -rf "$work"' EXIT
 shopt -s nullglob
 
-# libjpeg-turbo: Debian ships no mingw build, so cross-build its own source.
-if [ ! -f "$prefix/lib/libjpeg.a" ]; then
-  ours=(/etc/apt/sources.list.d/bdadmin-deb-src.*)
+# Debian ships no mingw build of libjpeg-turbo or libcurl: their own source packages are
+# cross-built. The source entry is derived from the machine's own, so no host is named here.
+source_of() { # package -> its unpacked source folder under $work
+  local ours=(/etc/apt/sources.list.d/bdadmin-deb-src.*)
   if [ ${#ours[@]} -eq 0 ]; then
-    # The source entry is derived from the machine's own, so no host is named here.
-    others=()
+    local others=()
     for f in /etc/apt/sources.list.d/*.sources; do [[ $f == */bdadmin-* ]] || others+=("$f"); done
     if [ ${#others[@]} -gt 0 ]; then
       sed 's/^Types: *deb$/Types: deb-src/' "${others[0]}" | as_root tee /etc/apt/sources.list.d/bdadmin-deb-src.sources >/dev/null
@@ -52,20 +53,45 @@ if [ ! -f "$prefix/lib/libjpeg.a" ]; then
     fi
     as_root apt-get update -qq
   fi
-  work=$(mktemp -d)
-  if ! (cd "$work" && apt-get source -qq libjpeg-turbo >"$work/source.log" 2>&1); then
-    echo "setup: apt-get source libjpeg-turbo failed:" >&2
+  if ! (cd "$work" && apt-get source -qq "$1" >"$work/source.log" 2>&1); then
+    echo "setup: apt-get source $1 failed:" >&2
     cat "$work/source.log" >&2
     exit 1
   fi
-  sources=("$work"/libjpeg-turbo-*/)
+  local sources=("$work/$1"-*/)
   if [ ${#sources[@]} -eq 0 ]; then
-    echo "setup: apt-get source left no libjpeg-turbo folder in $work" >&2
+    echo "setup: apt-get source left no $1 folder in $work" >&2
     exit 1
   fi
-  cmake -S "${sources[0]%/}" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  source_dir=${sources[0]%/}
+}
+
+if [ ! -f "$prefix/lib/libjpeg.a" ]; then
+  work=$(mktemp -d)
+  source_of libjpeg-turbo
+  cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF >/dev/null
+  cmake --build "$work/build" --target install >/dev/null
+  rm -rf "$work"
+  work=""
+fi
+
+# libcurl for the letter after a night: SMTP over Windows' own TLS (Schannel), nothing else in it.
+# HTTP stays in: this version's SMTP code needs a function of it.
+if [ ! -f "$prefix/lib/libcurl.a" ]; then
+  work=$(mktemp -d)
+  source_of curl
+  off=()
+  for p in FTP FILE LDAP LDAPS TELNET DICT TFTP RTSP POP3 IMAP GOPHER MQTT SMB COOKIES PROXY ALTSVC HSTS; do
+    off+=("-DCURL_DISABLE_$p=ON")
+  done
+  cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF \
+    -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
+    -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF -DENABLE_UNIX_SOCKETS=OFF \
+    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none "${off[@]}" >/dev/null
   cmake --build "$work/build" --target install >/dev/null
   rm -rf "$work"
   work=""

@@ -9,6 +9,7 @@
 
 #include "BackupJournal.h"
 #include "EventLog.h"
+#include "NightLetter.h"
 #include "client/ArchiveNote.h"
 #include "client/BackupSettings.h"
 #include "client/FullPath.h"
@@ -109,7 +110,9 @@ Loaded LoadBases(const std::wstring& file, const std::vector<std::wstring>& name
     try {
         loaded.bases = BasesToBackUp(*loaded.values, file, names);
     } catch (const BackupSettingsError& e) {
-        return {{BackupLogPath(loaded.values->backup, file), besideSettings}, Refusal{ExitOf(e.Fault()), e.Message()}};
+        loaded.logs = {BackupLogPath(loaded.values->backup, file), besideSettings};
+        loaded.refusal = Refusal{ExitOf(e.Fault()), e.Message()};
+        return loaded; // its values still tell where a letter goes
     }
     loaded.logs = {besideSettings};
     return loaded;
@@ -152,6 +155,8 @@ struct BaseResult {
     std::wstring name;
     BackupExit exit = BackupExit::Done;
     std::wstring endLine, dumpFile;
+    std::wstring log;                // where its journal went; empty when nowhere
+    std::vector<std::wstring> lines; // that journal's lines of this run
 };
 
 BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, const std::wstring& file) {
@@ -176,7 +181,19 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
     ReportBackupEvent({base.name.empty() ? BaseDisplayName(folder) : base.name, folder, result.exit,
                        journal.LastMessage(), log ? run.logs[*log] : L""},
                       journal);
+    if (log) result.log = run.logs[*log];
+    if (result.name.empty()) result.name = BaseDisplayName(folder);
+    result.lines = journal.Lines();
     return result;
+}
+
+// The run's logs, each once, in the order of the bases.
+std::vector<std::wstring> LogsOf(const std::vector<BaseResult>& results) {
+    std::vector<std::wstring> logs;
+    for (const BaseResult& r : results)
+        if (!r.log.empty() && std::none_of(logs.begin(), logs.end(), [&](const std::wstring& l) { return SamePath(l, r.log); }))
+            logs.push_back(r.log);
+    return logs;
 }
 
 } // namespace
@@ -190,6 +207,10 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
         journal.Journal(BackupEndLine(loaded.refusal->exit));
         ReportBackupEvent({{}, {}, loaded.refusal->exit, journal.LastMessage(), log ? loaded.logs[*log] : L""},
                           journal);
+        // A file that cannot be read has no [Mail] to read either.
+        if (loaded.values)
+            SendNightLetter({ThisComputerName(), file, loaded.refusal->exit, {}, loaded.refusal->message}, file,
+                            log ? std::vector<std::wstring>{loaded.logs[*log]} : std::vector<std::wstring>{});
         return static_cast<int>(loaded.refusal->exit);
     }
     // One after another; a base that fails costs the next one nothing.
@@ -197,14 +218,20 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
     for (const BaseBackup& base : loaded.bases) results.push_back(RunBase(*loaded.values, base, file));
     const auto failed = std::find_if(results.begin(), results.end(),
                                      [](const BaseResult& r) { return r.exit != BackupExit::Done; });
+    const auto summary = [](const BaseResult& r) {
+        return r.endLine + (r.dumpFile.empty() ? L"" : L"; выгрузка " + r.dumpFile);
+    };
     if (loaded.bases.size() > 1 || !loaded.bases.front().name.empty()) {
         BackupJournal console; // the summary is the console's: each base's log has its own outcome
-        for (const BaseResult& r : results)
-            console.Journal(L" Итог: база «" + r.name + L"»:" + r.endLine +
-                            (r.dumpFile.empty() ? L"" : L"; выгрузка " + r.dumpFile));
+        for (const BaseResult& r : results) console.Journal(L" Итог: база «" + r.name + L"»:" + summary(r));
         if (failed != results.end())
             console.Journal(L" Код завершения " + std::to_wstring(static_cast<int>(failed->exit)) +
                             L" — первой неудачной базы «" + failed->name + L"»");
     }
-    return static_cast<int>(failed == results.end() ? BackupExit::Done : failed->exit);
+    const BackupExit exit = failed == results.end() ? BackupExit::Done : failed->exit;
+    // Last, once the bases are done: a letter that is slow or cannot be sent costs no backup.
+    Night night{ThisComputerName(), file, exit};
+    for (const BaseResult& r : results) night.bases.push_back({r.name, r.exit, summary(r), r.log, r.lines});
+    SendNightLetter(night, file, LogsOf(results));
+    return static_cast<int>(exit);
 }

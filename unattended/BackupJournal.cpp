@@ -26,6 +26,7 @@ void BackupJournal::Journal(const std::wstring& message) {
     ::GetLocalTime(&now);
     const std::wstring line = DateTimeText(now) + message;
     last_ = message;
+    lines_.push_back(line);
     if (file_) file_->Append(line);
-    console_.Line(line);
+    if (toConsole_) console_.Line(line);
 }

@@ -16,6 +16,9 @@ inline constexpr ULONGLONG kMaxLogBytes = 1024 * 1024;
 
 class BackupJournal final : public ClientReport {
 public:
+    // Without the console: a line the console has had once already, for one more log.
+    explicit BackupJournal(bool toConsole = true) : toConsole_(toConsole) {}
+
     // Opens the first of the files that can be opened and gives its place in the list; nothing
     // when none opens (the console alone then). Why each file before it could not be opened is the
     // journal's first lines. A log past kMaxLogBytes is moved aside first.
@@ -24,6 +27,8 @@ public:
     void Journal(const std::wstring& message) override;
     // The message of the last line, without its time stamp: the run's outcome once it has ended.
     const std::wstring& LastMessage() const { return last_; }
+    // Every line this journal wrote, with its time stamp.
+    const std::vector<std::wstring>& Lines() const { return lines_; }
     // Nobody watches an unattended run: its state is in the journal lines, and no window steps
     // aside for the client.
     void Status(const std::wstring&) override {}
@@ -37,4 +42,6 @@ private:
     Console console_;
     std::optional<JournalFile> file_;
     std::wstring last_;
+    std::vector<std::wstring> lines_;
+    bool toConsole_;
 };

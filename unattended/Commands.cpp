@@ -10,6 +10,7 @@
 #include "EventLog.h"
 #include "EventSource.h"
 #include "PasswordWindow.h"
+#include "TestMailCommand.h"
 #include "VerifyCommand.h"
 #include "client/BackupSettings.h"
 #include "client/Settings.h"
@@ -35,13 +36,14 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 constexpr wchar_t kExpected[] =
-    L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя>] или "
-    L"/verify \"<файл .dt>\" [файл настроек]; однократно: /register-eventlog";
+    L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя> | /mail], "
+    L"/verify \"<файл .dt>\" [файл настроек] или /test-mail [файл настроек]; однократно: /register-eventlog";
 
 // The command line taken apart: the command, the file names after it, the bases of /base.
 struct CommandLine {
     std::wstring command;
     std::vector<std::wstring> files, bases;
+    bool mail = false;  // /set-password /mail
     std::wstring fault; // empty when the line is right
 };
 
@@ -53,7 +55,7 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
     };
     const auto command = [](const std::wstring& arg) {
         return IsSwitch(arg, L"backup") || IsSwitch(arg, L"set-password") || IsSwitch(arg, L"verify") ||
-               IsSwitch(arg, L"register-eventlog");
+               IsSwitch(arg, L"register-eventlog") || IsSwitch(arg, L"test-mail");
     };
     const auto misplaced = [&](const std::wstring& arg) {
         return command(arg) ? L"ключ " + arg + L" не первый; " + kExpected
@@ -65,7 +67,9 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
             if (LooksLikeSwitch(arg)) return fail(misplaced(arg));
     }
     for (size_t i = 1; i < args.size(); ++i) {
-        if (IsSwitch(args[i], L"base") && !IsSwitch(args[0], L"verify")) {
+        if (IsSwitch(args[i], L"mail") && IsSwitch(args[0], L"set-password")) {
+            line.mail = true;
+        } else if (IsSwitch(args[i], L"base") && !IsSwitch(args[0], L"verify") && !IsSwitch(args[0], L"test-mail")) {
             if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
                 return fail(L"после /base ожидается имя базы (раздела [Backup <имя>])");
             line.bases.push_back(args[++i]);
@@ -87,6 +91,8 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
     if (line.files.size() > 1) return fail(L"после " + args[0] + L" ожидается не больше одного файла настроек");
     if (IsSwitch(args[0], L"set-password") && line.bases.size() > 1)
         return fail(L"/set-password записывает пароль одной базы: /base задаётся не больше одного раза");
+    if (line.mail && !line.bases.empty())
+        return fail(L"/set-password записывает пароль базы (/base) или почты (/mail), а не оба сразу");
     return line;
 }
 
@@ -136,5 +142,6 @@ std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
     const std::wstring file = line.files.empty() ? SettingsFilePath() : FullPath(line.files[0]);
     if (IsSwitch(line.command, L"register-eventlog")) return RunRegisterEventLogCommand();
     if (IsSwitch(line.command, L"backup")) return RunBackupCommand(file, line.bases);
-    return RunSetPasswordCommand(file, line.bases.empty() ? std::wstring() : line.bases.front());
+    if (IsSwitch(line.command, L"test-mail")) return RunTestMailCommand(file);
+    return RunSetPasswordCommand(file, {line.bases.empty() ? std::wstring() : line.bases.front(), line.mail});
 }

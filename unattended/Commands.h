@@ -1,7 +1,9 @@
 #pragma once
-// The program's two commands for an unattended backup:
+// The program's commands for an unattended run:
 //   bdadmin81.exe /backup [settings file]        one backup, then exit with its code
 //   bdadmin81.exe /set-password [settings file]  the [Backup] password, protected, into the file
+//                 (/base <name>: that base's; /mail: the mail server's)
+//   bdadmin81.exe /test-mail [settings file]     a test letter as [Mail] says, the exchange printed
 //   bdadmin81.exe /register-eventlog             the event log's source, once, as administrator
 // Without a file, bdadmin81.ini beside the program. Any other switch (/ or - first), a switch after
 // the file, or more than one file is a wrong command line (code 1, no window); arguments that are

@@ -3,6 +3,8 @@
 #include "base/Error.h"
 #include "base/Handle.h"
 
+#include <vector>
+
 namespace {
 
 struct EventSourceTraits {
@@ -36,16 +38,30 @@ std::wstring BaseDisplayName(const std::wstring& folder) {
     return name.empty() || name.back() == L':' ? folder : name;
 }
 
-void ReportBackupEvent(const BackupEvent& event, ClientReport& journal) {
-    const EventKind kind = EventKindOf(event.exit);
+namespace {
+
+void Report(EventKind kind, const std::vector<std::wstring>& texts, ClientReport& journal) {
     // An empty insertion string leaves a gap in the text; the dash says "not known".
-    const std::wstring strings[] = {OrDash(event.base), OrDash(event.folder), OrDash(WithoutLeadingBlank(event.outcome)),
-                                    OrDash(event.log)};
-    const wchar_t* pointers[] = {strings[0].c_str(), strings[1].c_str(), strings[2].c_str(), strings[3].c_str()};
+    std::vector<std::wstring> strings;
+    for (const std::wstring& text : texts) strings.push_back(OrDash(text));
+    std::vector<const wchar_t*> pointers;
+    for (const std::wstring& text : strings) pointers.push_back(text.c_str());
     // An unregistered source still writes: the viewer then lacks only the text, not the strings.
     UniqueEventSource source(::RegisterEventSourceW(nullptr, kEventSource));
-    if (source && ::ReportEventW(source.get(), kind.type, 0, kind.id, nullptr, 4, 0, pointers, nullptr)) return;
+    if (source && ::ReportEventW(source.get(), kind.type, 0, kind.id, nullptr, static_cast<WORD>(pointers.size()), 0,
+                                 pointers.data(), nullptr))
+        return;
     const DWORD code = ::GetLastError();
     journal.Journal(L" Событие " + std::to_wstring(kind.id) + L" не записано в журнал Windows «Приложение»: " +
                     base::SystemErrorText(code));
+}
+
+} // namespace
+
+void ReportBackupEvent(const BackupEvent& event, ClientReport& journal) {
+    Report(EventKindOf(event.exit), {event.base, event.folder, WithoutLeadingBlank(event.outcome), event.log}, journal);
+}
+
+void ReportMailEvent(const std::wstring& failure, const std::wstring& log, ClientReport& journal) {
+    Report({EVENTLOG_WARNING_TYPE, kMailEventId}, {failure, log}, journal);
 }

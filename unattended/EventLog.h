@@ -10,7 +10,7 @@
 #include "ops/Report.h"
 
 inline constexpr wchar_t kEventSource[] = L"bdadmin81";
-// Event IDs are kEventBase + the exit code; the message table holds 1000-1099.
+// Event IDs are kEventBase + the exit code; the message table holds 1000-1099, and 1100 (mail).
 inline constexpr DWORD kEventBase = 1000;
 
 struct BackupEvent {
@@ -33,3 +33,7 @@ std::wstring BaseDisplayName(const std::wstring& folder);
 
 // Writes the event. One that cannot be written changes nothing of the run: the journal says why.
 void ReportBackupEvent(const BackupEvent& event, ClientReport& journal);
+
+// The letter after a night was not sent: a warning, %1 why, %2 the log.
+inline constexpr DWORD kMailEventId = 1100;
+void ReportMailEvent(const std::wstring& failure, const std::wstring& log, ClientReport& journal);

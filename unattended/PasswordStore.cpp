@@ -12,7 +12,8 @@
 #include "client/SettingsFileWrite.h"
 #include "client/SettingsText.h"
 
-void SaveBackupPassword(const std::wstring& file, const std::wstring& password, const std::wstring& baseName) {
+void SavePassword(const std::wstring& file, const std::wstring& password, const PasswordPlace& place) {
+    const std::wstring& baseName = place.base;
     const std::string bytes = ReadFileBytes(file, kMaxSettingsBytes).value_or(std::string());
     SettingsText text = DecodeSettingsText(bytes, file);
     const SettingsFileValues values = ParseSettingsText(text.text, file);
@@ -20,7 +21,10 @@ void SaveBackupPassword(const std::wstring& file, const std::wstring& password, 
             return ::CompareStringOrdinal(b.name.c_str(), -1, baseName.c_str(), -1, TRUE) == CSTR_EQUAL;
         }))
         throw base::Exception(L"В файле настроек \"" + file + L"\" нет раздела [Backup " + baseName + L"]");
-    text.text = WithBackupPassword(text.text, ProtectPassword(password), baseName);
+    if (place.mail && !values.mail.line)
+        throw base::Exception(L"В файле настроек \"" + file + L"\" нет раздела [Mail]: сначала задайте в нём Server, From, To и User");
+    text.text = place.mail ? WithMailPassword(text.text, ProtectPassword(password))
+                           : WithBackupPassword(text.text, ProtectPassword(password), baseName);
     ParseSettingsText(text.text, file);
     // Written back in the encoding it came in, and read back the same or not written at all (the
     // encoding read back may differ: an ANSI file whose only Cyrillic was a clear password is ASCII).

@@ -6,5 +6,9 @@
 
 // Raises base::Exception naming the file, its line or the system's reason; a malformed file is
 // left as it is, to be mended first.
-// With base, into that base's section, which the file must have.
-void SaveBackupPassword(const std::wstring& settingsFile, const std::wstring& password, const std::wstring& baseName = {});
+// Into [Backup], a base's own section (which the file must have), or [Mail] (likewise).
+struct PasswordPlace {
+    std::wstring base; // [Backup <base>]; empty: [Backup]
+    bool mail = false; // [Mail]: the mail server's password
+};
+void SavePassword(const std::wstring& settingsFile, const std::wstring& password, const PasswordPlace& place = {});

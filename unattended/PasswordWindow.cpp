@@ -8,10 +8,10 @@
 #include "ui/Components.h"
 #include "ui/Modal.h"
 
-PasswordWindow::PasswordWindow(std::wstring settingsFile, std::wstring baseName)
-    : file_(std::move(settingsFile)), base_(std::move(baseName)) {
+PasswordWindow::PasswordWindow(std::wstring settingsFile, PasswordPlace place)
+    : file_(std::move(settingsFile)), place_(std::move(place)) {
     using namespace ui;
-    CreateForm({.caption = L"Пароль для резервного копирования",
+    CreateForm({.caption = place_.mail ? L"Пароль для отправки почты" : L"Пароль для резервного копирования",
                 .clientWidth = 330,
                 .clientHeight = 105,
                 .left = 420,
@@ -23,7 +23,7 @@ PasswordWindow::PasswordWindow(std::wstring settingsFile, std::wstring baseName)
                                            .to = palette::GradientTo, .vertical = true});
     PasswordLabel = std::make_unique<Label>(*this, Label::Options{.at = {8, 16},
                                                                   .id = ids::PasswordLabel,
-                                                                  .caption = L"Пароль пользователя 1С: ",
+                                                                  .caption = place_.mail ? L"Пароль почты: " : L"Пароль пользователя 1С: ",
                                                                   .background = palette::Page});
     Password = std::make_unique<Edit>(*this, Edit::Options{.bounds = {150, 12, 172, 21},
                                                            .id = ids::PasswordValue,
@@ -66,7 +66,7 @@ void PasswordWindow::SaveClick() {
         return;
     }
     try {
-        SaveBackupPassword(file_, Password->Text(), base_);
+        SavePassword(file_, Password->Text(), place_);
     } catch (const base::Exception& e) {
         ui::App().ShowError(e.Message());
         Close(2);
@@ -84,7 +84,7 @@ LRESULT PasswordWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return Form::HandleMessage(msg, wp, lp);
 }
 
-int RunSetPasswordCommand(const std::wstring& settingsFile, const std::wstring& baseName) {
-    PasswordWindow window(settingsFile, baseName);
+int RunSetPasswordCommand(const std::wstring& settingsFile, const PasswordPlace& place) {
+    PasswordWindow window(settingsFile, place);
     return window.Run();
 }

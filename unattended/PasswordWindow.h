@@ -1,14 +1,15 @@
 #pragma once
-// The small window of /set-password: the 1C user's password twice, masked, then protected for the
-// current Windows user and written into the [Backup] section of the settings file.
+// The small window of /set-password: the 1C user's password (or, with /mail, the mail server's)
+// twice, masked, then protected for the current Windows user and written into the settings file.
 #include <memory>
 #include <string>
 
+#include "PasswordStore.h"
 #include "ui/Controls.h"
 
 class PasswordWindow : public ui::Form {
 public:
-    explicit PasswordWindow(std::wstring settingsFile, std::wstring baseName = {});
+    explicit PasswordWindow(std::wstring settingsFile, PasswordPlace place = {});
 
     std::unique_ptr<ui::GradientBackground> Background;
     std::unique_ptr<ui::Label> PasswordLabel;
@@ -30,9 +31,9 @@ private:
     void Close(int result);
 
     std::wstring file_;
-    std::wstring base_; // the base whose section takes the password; empty: [Backup]
+    PasswordPlace place_; // the section that takes the password
     int result_ = 1;
 };
 
 // bdadmin81.exe /set-password [settings file]: the window, and its exit code.
-int RunSetPasswordCommand(const std::wstring& settingsFile, const std::wstring& baseName = {});
+int RunSetPasswordCommand(const std::wstring& settingsFile, const PasswordPlace& place = {});

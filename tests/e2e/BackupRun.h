@@ -104,19 +104,31 @@ protected:
         std::unique_ptr<Program> program;
         HWND window = nullptr;
     };
-    PasswordRun StartSetPassword() const {
+    // /mail: the mail server's password, in a window of its own title.
+    PasswordRun StartSetPassword(bool mail = false) const {
         LaunchOptions options;
-        options.arguments = L"/set-password \"" + settings + L"\"";
+        options.arguments = L"/set-password \"" + settings + L"\"" + (mail ? L" /mail" : L"");
         PasswordRun run{std::make_unique<Program>(BdAdminExe(), options)};
-        run.window = WaitTopWindow(run.program->Pid(),
-                                   AllOf({TitleIs(L"Пароль для резервного копирования"), IsShown()}), 15000,
-                                   "password window");
+        const wchar_t* title = mail ? L"Пароль для отправки почты" : L"Пароль для резервного копирования";
+        run.window = WaitTopWindow(run.program->Pid(), AllOf({TitleIs(title), IsShown()}), 15000, "password window");
         return run;
     }
 
     std::vector<std::wstring> Log(const std::wstring& file) const { return MessagesOf(ReadFileBytes(file)); }
     std::vector<std::wstring> Log() const { return Log(archive + L"\\bdadmin81-backup.log"); }
     std::vector<std::wstring> Printed() const { return MessagesOf(ReadFileBytes(work / L"stdout.txt")); }
+    // The console's lines as they are, for the commands that print no time stamps.
+    std::vector<std::wstring> PrintedLines() const {
+        std::vector<std::wstring> lines;
+        const std::wstring text = base::Utf8ToWide(ReadFileBytes(work / L"stdout.txt"));
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find(L"\r\n", start);
+            if (end == std::wstring::npos) end = text.size();
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
     StandinRecord Record() const { return ReadStandinRecord(recordFile); }
 
     TempFolder records{L"bde2e-record"};

@@ -73,19 +73,6 @@ std::vector<TracedEvent> EventsOf(const std::string& output) {
                                          << base::WideToUtf8(expected);
 }
 
-// Wine's path of a Windows one, or nothing; Wine exports the conversion from kernel32.
-std::string UnixPathOf(const std::wstring& windowsPath) {
-    using Convert = char*(CDECL*)(const wchar_t*);
-    const auto convert = reinterpret_cast<Convert>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert) return {};
-    char* unix = convert(windowsPath.c_str());
-    if (!unix) return {};
-    std::string path = unix;
-    ::HeapFree(::GetProcessHeap(), 0, unix);
-    return path;
-}
-
 class EventLog : public Backup {
 protected:
     // bdadmin81.exe with Wine's event log trace on; the events it wrote. Wine hands a child it
@@ -164,6 +151,28 @@ TEST_F(EventLog, EachBaseOfTheTaskItsOwnEventAndAFailureCostsTheOtherNothing) {
     EXPECT_EQ(events[0].id, 1006u);
     EXPECT_EQ(events[1].type, unsigned(EVENTLOG_INFORMATION_TYPE));
     EXPECT_EQ(events[1].id, 1000u);
+}
+
+// A letter that cannot go is a warning of its own beside the night's event, which stays as it was.
+TEST_F(EventLog, LetterNotSentIsAWarningNamingWhyAndTheLog) {
+    const std::string mail = "[Mail]\r\nServer=127.0.0.1\r\nPort=9\r\nSecurity=none\r\nFrom=backup@firm.ru\r\n"
+                             "To=admin@firm.ru\r\nWhen=always\r\n";
+    std::optional<DWORD> code;
+    const std::vector<TracedEvent> events = RunTraced(Ini("") + mail, Settings(L"/backup"), code);
+    EXPECT_EQ(code, std::optional<DWORD>(0));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].id, 1000u);
+    EXPECT_EQ(events[1].type, unsigned(EVENTLOG_WARNING_TYPE));
+    EXPECT_EQ(events[1].id, 1100u);
+    ASSERT_EQ(events[1].strings.size(), 2u);
+    const std::wstring line = Log().back();
+    EXPECT_EQ(line.rfind(L" Письмо о резервном копировании не отправлено: не удалось подключиться к почтовому серверу "
+                         L"127.0.0.1:9",
+                         0),
+              0u)
+        << base::WideToUtf8(line);
+    EXPECT_TRUE(SameString(events[1], 0, line.substr(1))) << "the log's line";
+    EXPECT_TRUE(SameString(events[1], 1, archive + L"\\bdadmin81-backup.log"));
 }
 
 struct Night {

@@ -8,6 +8,8 @@ namespace e2e {
 
 // Wine maps the Unix root to drive Z:.
 std::wstring WindowsPathOfUnix(std::string_view unixPath);
+// Wine's Unix path of a Windows one, or nothing; Wine exports the conversion from kernel32.
+std::string UnixPathOf(const std::wstring& windowsPath);
 
 // The folder of a path (without the trailing separator).
 std::wstring FolderOf(const std::wstring& path);

@@ -22,7 +22,7 @@ std::wstring WithEnds(std::wstring text, const std::wstring& eol) {
     return text;
 }
 
-TEST(SaveBackupPassword, WritesTheFileBackInItsEncodingAndLineEnds) {
+TEST(SavePassword, WritesTheFileBackInItsEncodingAndLineEnds) {
     e2e::TempFolder folder{L"bdunattended Кодировки"};
     const std::wstring file = folder / L"bdadmin81.ini";
     const std::wstring lines = L"; ночная выгрузка\n[Backup]\nInfobase=D:\\Базы\\Торговля\nPassword=прежний\nKeep=3\n";
@@ -38,7 +38,7 @@ TEST(SaveBackupPassword, WritesTheFileBackInItsEncodingAndLineEnds) {
     for (const Case& c : cases) {
         const std::wstring before = WithEnds(lines, c.eol);
         e2e::WriteFileUtf8(file, c.bytes(before));
-        SaveBackupPassword(file, L"пароль \"1\"");
+        SavePassword(file, L"пароль \"1\"");
 
         const std::string bytes = e2e::ReadFileBytes(file);
         const SettingsText after = DecodeSettingsText(bytes, file);
@@ -52,23 +52,23 @@ TEST(SaveBackupPassword, WritesTheFileBackInItsEncodingAndLineEnds) {
 }
 
 // As the refusal of a clear password tells the administrator to do, in a file Notepad saved in ANSI.
-TEST(SaveBackupPassword, ReplacesAClearCyrillicPasswordOfAnAnsiFile) {
+TEST(SavePassword, ReplacesAClearCyrillicPasswordOfAnAnsiFile) {
     e2e::TempFolder folder{L"bdunattended Пароль"};
     const std::wstring file = folder / L"bdadmin81.ini";
     e2e::WriteFileUtf8(file, Ansi(L"[Backup]\r\nInfobase=D:\\1C\r\nPassword=пароль\r\n"));
-    SaveBackupPassword(file, L"пароль");
+    SavePassword(file, L"пароль");
     const std::string text = e2e::ReadFileBytes(file);
     EXPECT_EQ(text.rfind("[Backup]\r\nInfobase=D:\\1C\r\nPassword=dpapi:", 0), 0u) << text;
     EXPECT_TRUE(text.ends_with("\r\n")) << text;
 }
 
-TEST(SaveBackupPassword, SectionGivenTwiceIsRefusedAndLeftByteForByte) {
+TEST(SavePassword, SectionGivenTwiceIsRefusedAndLeftByteForByte) {
     e2e::TempFolder folder{L"bdunattended Пароль"};
     const std::wstring file = folder / L"bdadmin81.ini";
     const std::string twice = "[Backup]\r\nInfobase=D:\\База\r\n[Client]\r\n[backup]\r\nPassword=x\r\n";
     e2e::WriteFileUtf8(file, twice);
     try {
-        SaveBackupPassword(file, L"секрет");
+        SavePassword(file, L"секрет");
         ADD_FAILURE() << "written";
     } catch (const base::Exception& e) {
         EXPECT_NE(e.Message().find(L"строка 4: раздел [backup] задан повторно (впервые в строке 1)"), std::wstring::npos)
@@ -83,14 +83,14 @@ namespace {
 
 // /set-password /base: the password goes into that base's section; the shared one and the other
 // bases keep theirs.
-TEST(SaveBackupPassword, IntoTheNamedBasesSectionOnly) {
+TEST(SavePassword, IntoTheNamedBasesSectionOnly) {
     e2e::TempFolder folder{L"bdunattended Базы"};
     const std::wstring file = folder / L"bdadmin81.ini";
     const std::string before = "[Backup]\r\nPassword=общий\r\n[Backup Склад]\r\nInfobase=D:\\Склад\r\n"
                                "[Backup  \"Касса\" ]\r\nInfobase=D:\\Касса\r\nPassword=кассы\r\n";
     e2e::WriteFileUtf8(file, before);
-    SaveBackupPassword(file, L"пароль склада", L"склад");
-    SaveBackupPassword(file, L"пароль кассы", L"Касса");
+    SavePassword(file, L"пароль склада", {L"склад"});
+    SavePassword(file, L"пароль кассы", {L"Касса"});
     const std::wstring text = base::Utf8ToWide(e2e::ReadFileBytes(file));
     const size_t store = text.find(L"[Backup Склад]\r\nPassword=dpapi:");
     ASSERT_NE(store, std::wstring::npos) << "a new line right after the base's header";
@@ -100,7 +100,7 @@ TEST(SaveBackupPassword, IntoTheNamedBasesSectionOnly) {
     const size_t value = text.find(L"dpapi:", cash), end = text.find(L"\r\n", value);
     EXPECT_EQ(UnprotectPassword(text.substr(value, end - value)), L"пароль кассы");
 
-    EXPECT_THROW(SaveBackupPassword(file, L"x", L"Зарплата"), base::Exception) << "a base the file does not have";
+    EXPECT_THROW(SavePassword(file, L"x", {L"Зарплата"}), base::Exception) << "a base the file does not have";
 }
 
 } // namespace

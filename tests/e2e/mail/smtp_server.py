@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""A real mail server on 127.0.0.1 for the acceptance tests: STARTTLS on one port and TLS from the
+first byte on another, login required after TLS, certificates made here by a test authority.
+
+    smtp_server.py <folder>
+
+Writes into the folder: ca.pem (the authority of the server's certificate), other-ca.pem (one
+that signed nothing the server shows), ports (starttls=N, tls=N, closed=N, once listening), and
+for every letter letter-N.txt: the envelope, the login, and the headers and text as a mail reader
+decodes them, then letter-N.eml as received. Ends when a file named stop appears, or after ten
+minutes.
+"""
+import email
+import email.policy
+import os
+import socket
+import ssl
+import subprocess
+import sys
+import time
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+USER = "backup@firm.ru".encode()
+PASSWORD = "пароль почты 1".encode()
+
+folder = sys.argv[1]
+os.chdir(folder)
+
+
+def openssl(*args):
+    subprocess.run(["openssl", *args], check=True, capture_output=True)
+
+
+def authority(name, subject):
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".pem",
+            "-days", "2", "-subj", subject, "-addext", "basicConstraints=critical,CA:TRUE",
+            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+
+
+authority("ca", "/CN=bdadmin81 test authority")
+authority("other-ca", "/CN=Nobody trusts this one")
+openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost")
+with open("server.ext", "w") as f:
+    f.write("subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+            "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n")
+openssl("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+        "-out", "server.pem", "-days", "2", "-extfile", "server.ext")
+
+context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+context.load_cert_chain("server.pem", "server.key")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+letters = 0
+
+
+class Keeper:
+    async def handle_DATA(self, server, session, envelope):
+        global letters
+        letters += 1
+        message = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
+        lines = ["mail_from: " + envelope.mail_from]
+        lines += ["rcpt_to: " + r for r in envelope.rcpt_tos]
+        login = session.auth_data.login.decode() if isinstance(session.auth_data, LoginPassword) else ""
+        lines.append("login: " + login)
+        for name in ("From", "To", "Subject", "Content-Type", "Content-Transfer-Encoding"):
+            lines.append("header " + name + ": " + str(message.get(name, "")))
+        lines.append("text:")
+        text = message.get_content()
+        with open("letter-%d.eml" % letters, "wb") as f:
+            f.write(envelope.original_content)
+        with open("letter-%d.tmp" % letters, "w", encoding="utf-8", newline="") as f:
+            f.write("\n".join(lines) + "\n" + text.replace("\r\n", "\n"))
+        os.replace("letter-%d.tmp" % letters, "letter-%d.txt" % letters)
+        return "250 OK: queued"
+
+
+def check(server, session, envelope, mechanism, data):
+    ok = isinstance(data, LoginPassword) and data.login == USER and data.password == PASSWORD
+    return AuthResult(success=ok, handled=False, auth_data=data)
+
+
+ports = {"starttls": free_port(), "tls": free_port(), "closed": free_port()}
+starttls = Controller(Keeper(), hostname="127.0.0.1", port=ports["starttls"], tls_context=context,
+                      require_starttls=True, auth_require_tls=True, authenticator=check)
+tls = Controller(Keeper(), hostname="127.0.0.1", port=ports["tls"], ssl_context=context,
+                 auth_require_tls=True, authenticator=check)
+starttls.start()
+tls.start()
+with open("ports.tmp", "w") as f:
+    f.write("".join("%s=%d\n" % item for item in ports.items()))
+os.replace("ports.tmp", "ports")
+
+end = time.time() + 600
+while not os.path.exists("stop") and time.time() < end:
+    time.sleep(0.1)
+starttls.stop()
+tls.stop()
+open("stopped", "w").close()
