@@ -209,7 +209,7 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
                           journal);
         // A file that cannot be read has no [Mail] to read either.
         if (loaded.values)
-            SendNightLetter({ThisComputerName(), file, loaded.refusal->exit, {}, loaded.refusal->message}, file,
+            SendNightLetter({ThisComputerName(), file, loaded.refusal->exit, {}, loaded.refusal->message}, *loaded.values,
                             log ? std::vector<std::wstring>{loaded.logs[*log]} : std::vector<std::wstring>{});
         return static_cast<int>(loaded.refusal->exit);
     }
@@ -232,6 +232,6 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
     // Last, once the bases are done: a letter that is slow or cannot be sent costs no backup.
     Night night{ThisComputerName(), file, exit};
     for (const BaseResult& r : results) night.bases.push_back({r.name, r.exit, summary(r), r.log, r.lines});
-    SendNightLetter(night, file, LogsOf(results));
+    SendNightLetter(night, *loaded.values, LogsOf(results));
     return static_cast<int>(exit);
 }

@@ -59,13 +59,11 @@ Letter NightLetter(const Night& night, const MailSettings& mail) {
     return {mail.from, mail.to, L"Резервное копирование 1С: " + outcome + L" — " + night.computer, text};
 }
 
-void SendNightLetter(const Night& night, const std::wstring& settingsFile, const std::vector<std::wstring>& logs) {
-    std::optional<SettingsFileValues> values;
+void SendNightLetter(const Night& night, const SettingsFileValues& values, const std::vector<std::wstring>& logs) {
     std::optional<MailSettings> mail;
     std::wstring fault;
     try {
-        values = LoadSettingsFile(settingsFile);
-        if (values) mail = MailSettingsOf(*values, settingsFile);
+        mail = MailSettingsOf(values, night.settingsFile);
     } catch (const base::Exception& e) {
         fault = e.Message();
     }

@@ -34,7 +34,7 @@ Letter NightLetter(const Night& night, const MailSettings& mail);
 
 // Sends it if When says so. Where it went is the console's; why it did not go is a line in every
 // log of the run (logs) and an event.
-void SendNightLetter(const Night& night, const std::wstring& settingsFile, const std::vector<std::wstring>& logs);
+void SendNightLetter(const Night& night, const SettingsFileValues& values, const std::vector<std::wstring>& logs);
 
 // The name the letters give this computer.
 std::wstring ThisComputerName();

@@ -31,6 +31,10 @@ TEST(RunCommand, OnlyItsOwnSwitchesAreCommandsAndAWrongLineIsCodeOne) {
         {{L"/backup", L"/base", L"/verify", file}, L"после /base ожидается имя базы"},
         {{L"/set-password", file, L"/base", L"А", L"/base", L"Б"}, L"/set-password записывает пароль одной базы"},
         {{L"/register-eventlog", file}, L"после /register-eventlog ничего не ожидается"},
+        {{L"/set-password", file, L"/mail", L"/base", L"А"}, L"/set-password записывает пароль базы (/base) или почты (/mail), а не оба"},
+        {{L"/backup", file, L"/mail"}, L"неизвестный ключ /mail"},
+        {{L"/test-mail", file, L"/base", L"А"}, L"неизвестный ключ /base"},
+        {{L"/test-mail", file, file + L"2"}, L"после /test-mail ожидается не больше одного файла настроек"},
     };
     for (const auto& c : cases) {
         ::DeleteFileW(log.c_str());
@@ -39,6 +43,18 @@ TEST(RunCommand, OnlyItsOwnSwitchesAreCommandsAndAWrongLineIsCodeOne) {
         EXPECT_NE(written.find(std::wstring(L"Неверная командная строка: ") + c.says), std::wstring::npos)
             << base::WideToUtf8(written);
     }
+}
+
+// /test-mail prints and journals nothing: a file it cannot use is code 2, one without [Mail] too.
+TEST(RunCommand, TestMailWithoutAMailSectionIsCodeTwo) {
+    e2e::TempFolder folder{L"bdunattended Почта"};
+    const std::wstring file = folder / L"bdadmin81.ini";
+    EXPECT_EQ(RunCommand({L"/test-mail", file}), 2) << "no file";
+    e2e::WriteFileUtf8(file, "[Client]\r\n");
+    EXPECT_EQ(RunCommand({L"/test-mail", file}), 2) << "no [Mail]";
+    e2e::WriteFileUtf8(file, "[Mail]\r\nServer=smtp.firm.ru\r\nFrom=a@firm.ru\r\nTo=b@firm.ru\r\nSecurity=none\r\n");
+    EXPECT_EQ(RunCommand({L"/test-mail", file}), 2) << "plain text to another computer";
+    EXPECT_FALSE(e2e::PathExists(folder / L"bdadmin81-backup.log"));
 }
 
 TEST(RunCommand, BackupWithoutUsableSettingsIsCodeTwoWithItsLineBesideTheFile) {
