@@ -246,7 +246,10 @@ TEST(EventMessages, EveryIdFrom1000To1099HasItsRussianTextWithTheFourStrings) {
     EXPECT_NE(text(1000)->find(L"выполнена."), std::wstring::npos);
     EXPECT_NE(text(1006)->find(L"не выполнена: код завершения 6."), std::wstring::npos);
     EXPECT_NE(text(1015)->find(L"осталась заблокированной"), std::wstring::npos);
-    EXPECT_FALSE(text(1100)) << "beyond the table";
+    // 1100, a letter not sent: why and the log.
+    EXPECT_EQ(text(1100), std::optional<std::wstring>(L"Письмо о ночной выгрузке не отправлено.\r\nПричина: "
+                                                      L"Бухгалтерия\r\nЖурнал: D:\\Базы\\Бухгалтерия"));
+    EXPECT_FALSE(text(1101)) << "beyond the table";
 }
 
 TEST(RegisterEventLog, WritesTheSourceWithThisExeAsItsMessageFile) {
