@@ -1,8 +1,9 @@
 # The release: the version in the program's resources, the files the zip holds, and CPack.
 # The version is set once, by project(VERSION) in the root CMakeLists.txt.
 
-# The texts of the zip, as the administrator opens them on Windows: CRLF line ends, the settings
-# file with a BOM (Notepad then saves it back as UTF-8), the guide also as HTML. The step fails when
+# The texts of the zip, as the administrator opens them on Windows: CRLF line ends, the example
+# settings file with a BOM (Notepad then saves a copy of it as UTF-8) and never under the live name
+# bdadmin81.ini, which an update must not replace; the guide also as HTML. The step fails when
 # the guide or the changelog speaks of another version than this one.
 # Debian's python3-markdown belongs to the system's interpreter, which another python3 on PATH
 # would hide.
@@ -12,12 +13,12 @@ if(bd_no_markdown)
   message(FATAL_ERROR "${BDADMIN_PYTHON3} has no markdown module: bash scripts/setup.sh installs python3-markdown")
 endif()
 set(bd_package_texts ${CMAKE_BINARY_DIR}/package-texts)
-set(bd_text_names bdadmin81.ini руководство.md руководство.html CHANGELOG.md LICENSE)
+set(bd_text_names bdadmin81.ini.пример руководство.md руководство.html CHANGELOG.md LICENSE)
 set(bd_text_files)
 foreach(name ${bd_text_names})
   list(APPEND bd_text_files ${bd_package_texts}/${name})
 endforeach()
-set(bd_text_sources ${CMAKE_SOURCE_DIR}/packaging/bdadmin81.ini ${CMAKE_SOURCE_DIR}/docs/руководство.md
+set(bd_text_sources ${CMAKE_SOURCE_DIR}/packaging/bdadmin81.ini.пример ${CMAKE_SOURCE_DIR}/docs/руководство.md
                     ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/LICENSE)
 add_custom_command(OUTPUT ${bd_text_files}
   COMMAND ${BDADMIN_PYTHON3} ${CMAKE_SOURCE_DIR}/packaging/prepare.py --version ${PROJECT_VERSION}
@@ -28,7 +29,7 @@ add_custom_command(OUTPUT ${bd_text_files}
 add_custom_target(package_texts ALL DEPENDS ${bd_text_files})
 
 # The guide's pictures, made by scripts/screenshots.sh; named here so that a missing one fails.
-set(bd_guide_images главное-окно.png авторизация.png оповещение.png)
+set(bd_guide_images главное-окно.png авторизация.png оповещение.png пароль.png ошибка-настроек.png)
 list(TRANSFORM bd_guide_images PREPEND ${CMAKE_SOURCE_DIR}/docs/images/ OUTPUT_VARIABLE bd_guide_image_files)
 
 # One folder in the zip: unpacked into C:\Tools it becomes C:\Tools\bdadmin81, the same path for

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the texts of the release zip, as a Windows administrator opens them.
 
-CRLF line ends (Notepad of older Windows shows a LF file as one line), the settings file with
-a UTF-8 BOM (Notepad then saves it back as UTF-8, which the program requires), and the guide
+CRLF line ends (Notepad of older Windows shows a LF file as one line), the example settings file
+with a UTF-8 BOM (Notepad then saves a copy of it back as UTF-8) and under a name the program never
+reads, so that a new version unpacked over a configured folder leaves its bdadmin81.ini alone; the guide
 also as HTML through Python-Markdown (Debian's python3-markdown, installed by
 scripts/setup.sh). Fails when the guide or the changelog names another version than the build.
 """
@@ -15,6 +16,7 @@ from pathlib import Path
 import markdown
 
 GUIDE = "руководство.md"
+EXAMPLE = "bdadmin81.ini.пример"
 
 
 def fail(message):
@@ -94,7 +96,7 @@ def main():
     changelog = read(a.source / "CHANGELOG.md")
     check_versions(guide, changelog, a.version)
     a.out.mkdir(parents=True, exist_ok=True)
-    write(a.out / "bdadmin81.ini", read(a.source / "packaging" / "bdadmin81.ini"), bom=True)
+    write(a.out / EXAMPLE, read(a.source / "packaging" / EXAMPLE), bom=True)
     write(a.out / GUIDE, guide)
     write(a.out / "руководство.html", to_html(guide))
     write(a.out / "CHANGELOG.md", changelog)

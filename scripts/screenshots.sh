@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the tool, on a virtual display, whether or not this machine has a display of its own:
-#  - the guide's pictures in docs/images/ (the main window, the authorization window, the alert),
-#    each cut to its window, from a round on a demo base in the prefix's drive C: through the
-#    stand-in client and connector; they go into the release zip, so they are made, not drawn;
+#  - the guide's pictures in docs/images/ (the main window, the authorization window, the alert,
+#    the /set-password window, the settings error box), each cut to its window, from a round on a
+#    demo base in the prefix's drive C: through the stand-in client and connector and from the
+#    program put into C:\Tools\bdadmin81; they go into the release zip, so they are made, not drawn;
 #  - the whole-desktop pictures of some acceptance tests in out/ (scripts/run.sh), unless run
 #    with --guide.
 set -euo pipefail
@@ -26,7 +27,7 @@ archive='C:\Архив 1С\Бухгалтерия'
 drive_c="$BDADMIN_WINEPREFIX/drive_c"
 "$run" regsvr32 /s "$(winpath "$build/standins/comcntr.dll")" >/dev/null 2>&1
 # A fresh base and archive each time: the pictures show one round, not the ones before it.
-rm -rf "$drive_c/Базы 1С" "$drive_c/Архив 1С"
+rm -rf "$drive_c/Базы 1С" "$drive_c/Архив 1С" "$drive_c/Tools"
 mkdir -p "$drive_c/Базы 1С" "$drive_c/Архив 1С/Бухгалтерия"
 "$run" "$build/standins/mkinfobase.exe" "$base" >/dev/null
 
@@ -42,7 +43,7 @@ fi
 
 images="$here/docs/images"
 mkdir -p "$images"
-for name in главное-окно авторизация оповещение; do
+for name in главное-окно авторизация оповещение пароль ошибка-настроек; do
   # No time stamps inside: a picture whose pixels stay the same stays the same file.
   convert "$pictures/$name.bmp" -strip -define png:exclude-chunks=date,time "$images/$name.png"
 done

@@ -1,5 +1,7 @@
 #include "EventSource.h"
 
+#include <optional>
+
 #include "Console.h"
 #include "base/Error.h"
 #include "base/Handle.h"
@@ -25,39 +27,55 @@ LSTATUS SetValue(HKEY key, const wchar_t* name, DWORD type, const void* data, si
     return ::RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(bytes));
 }
 
-// Empty when registered; else the reason.
-std::wstring Register(const std::wstring& exe) {
+struct Refusal {
+    LSTATUS status = ERROR_SUCCESS;
+    std::wstring reason;
+};
+
+// Nothing when registered; else the registry's status and the system's text for it.
+std::optional<Refusal> Register(const std::wstring& exe) {
+    const auto refused = [](LSTATUS status) {
+        return Refusal{status, base::SystemErrorText(static_cast<DWORD>(status))};
+    };
     UniqueKey key;
     LSTATUS status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kEventSourceKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                        KEY_SET_VALUE, nullptr, key.put(), nullptr);
-    if (status != ERROR_SUCCESS) return base::SystemErrorText(static_cast<DWORD>(status));
+    if (status != ERROR_SUCCESS) return refused(status);
     // The path may hold environment variables for the viewer to expand; ours is a plain full path.
     status = SetValue(key.get(), L"EventMessageFile", REG_EXPAND_SZ, exe.c_str(), (exe.size() + 1) * sizeof(wchar_t));
-    if (status != ERROR_SUCCESS) return base::SystemErrorText(static_cast<DWORD>(status));
+    if (status != ERROR_SUCCESS) return refused(status);
     const DWORD types = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
     status = SetValue(key.get(), L"TypesSupported", REG_DWORD, &types, sizeof(types));
-    if (status != ERROR_SUCCESS) return base::SystemErrorText(static_cast<DWORD>(status));
-    return {};
+    if (status != ERROR_SUCCESS) return refused(status);
+    return std::nullopt;
 }
 
 } // namespace
 
+std::wstring RegisterRefusalLine(LSTATUS status, const std::wstring& reason) {
+    const std::wstring head = L"Не удалось зарегистрировать источник событий bdadmin81 (раздел реестра HKLM\\" +
+                              std::wstring(kEventSourceKey) + L"): " + reason;
+    if (status != ERROR_ACCESS_DENIED) return head + L".";
+    return head + L". Для этой команды нужны права администратора: откройте командную строку от имени "
+                  L"администратора («Командная строка» → «Запуск от имени администратора») и выполните "
+                  L"bdadmin81.exe /register-eventlog ещё раз.";
+}
+
 int RunRegisterEventLogCommand() {
     Console console;
-    std::wstring exe, reason;
+    std::wstring exe;
+    std::optional<Refusal> refusal;
     try {
         exe = ExePath();
-        reason = Register(exe);
+        refusal = Register(exe);
     } catch (const base::Exception& e) {
-        reason = e.Message();
+        refusal = Refusal{ERROR_SUCCESS, e.Message()};
     }
-    if (reason.empty()) {
+    if (!refusal) {
         console.Line(L"Источник событий bdadmin81 зарегистрирован в журнале Windows «Приложение»: тексты событий — в " +
                      exe);
         return 0;
     }
-    console.Line(L"Не удалось зарегистрировать источник событий bdadmin81 (раздел реестра HKLM\\" +
-                 std::wstring(kEventSourceKey) + L"): " + reason +
-                 L". Запустите bdadmin81.exe /register-eventlog от имени администратора.");
+    console.Line(RegisterRefusalLine(refusal->status, refusal->reason));
     return 2;
 }

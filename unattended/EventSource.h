@@ -9,3 +9,7 @@
 inline constexpr wchar_t kEventSourceKey[] = L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\bdadmin81";
 
 int RunRegisterEventLogCommand();
+
+// The console's line when the registry refused with this status and the system's text for it: a
+// refusal for want of rights says how to start the command as administrator.
+std::wstring RegisterRefusalLine(LSTATUS status, const std::wstring& reason);

@@ -248,7 +248,7 @@ TEST(EventMessages, EveryIdFrom1000To1099HasItsRussianTextWithTheFourStrings) {
     EXPECT_NE(text(1015)->find(L"осталась заблокированной"), std::wstring::npos);
     // 1100, a letter not sent: why and the log.
     EXPECT_EQ(text(1100), std::optional<std::wstring>(L"Письмо о ночной выгрузке не отправлено.\r\nПричина: "
-                                                      L"Бухгалтерия\r\nЖурнал: D:\\Базы\\Бухгалтерия"));
+                                                      L"Бухгалтерия\r\nЖурнал: D:\\Базы\\Бухгалтерия\r\n"));
     EXPECT_FALSE(text(1101)) << "beyond the table";
 }
 

@@ -1,9 +1,12 @@
 // The release as unpacked by package.zip: the program carries the build's version in its file
-// properties, and runs from the folder it was unpacked into with the example settings file.
+// properties, and runs from the folder it was unpacked into with a copy of the example settings
+// file, as the guide says to start; every key of the example, uncommented, is a valid value.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@ namespace {
 
 const std::wstring kFolder = WindowsPathOfUnix(PACKAGE_FOLDER_UNIX);
 const std::wstring kExe = kFolder + L"\\bdadmin81.exe";
+const std::wstring kExample = kFolder + L"\\bdadmin81.ini.пример";
 
 class VersionInfo {
 public:
@@ -132,8 +136,9 @@ private:
 };
 
 TEST(Release, RunsFromTheUnpackedFolderWithTheExampleSettings) {
+    // copy bdadmin81.ini.пример bdadmin81.ini, then the client's path set.
     const std::wstring ini = kFolder + L"\\bdadmin81.ini";
-    WriteFileUtf8(ini, WithClientExe(ReadFileBytes(ini), WindowsPathOfUnix(STANDIN_CLIENT_UNIX)));
+    WriteFileUtf8(ini, WithClientExe(ReadFileBytes(kExample), WindowsPathOfUnix(STANDIN_CLIENT_UNIX)));
     TempFolder base(L"База данных 1С");
     // A name of its own: the client window it opens is found by its title.
     const std::wstring brief = L"Бухгалтерия (проверка выпуска)";
@@ -160,6 +165,59 @@ TEST(Release, RunsFromTheUnpackedFolderWithTheExampleSettings) {
         << "the stand-in client did not open the base";
     ::PostMessageW(client, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return Visible(main); }, 10000)) << "the window did not come back";
+}
+
+// Each ";Key=value" line of [Client] and the shared [Backup] without its ';'; the sections of
+// several bases after them are another layout, not more keys.
+std::string EveryKeyUncommented(const std::string& ini) {
+    std::string out;
+    for (size_t start = 0; start < ini.size();) {
+        size_t end = ini.find('\n', start);
+        end = end == std::string::npos ? ini.size() : end + 1;
+        std::string line = ini.substr(start, end - start);
+        start = end;
+        if (line.starts_with(";[Backup ")) break;
+        const size_t eq = line.find('=');
+        const bool key = line.size() > 2 && line[0] == ';' && eq != std::string::npos && eq > 1 &&
+                         std::all_of(line.begin() + 1, line.begin() + eq, [](char c) { return std::isalpha(
+                             static_cast<unsigned char>(c)) != 0; });
+        out += key ? line.substr(1) : line;
+    }
+    return out;
+}
+
+DWORD RunToExit(const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + kExe + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    base::UniqueProcessInformation pi;
+    if (!::CreateProcessW(kExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                          kFolder.c_str(), &si, pi.put()))
+        throw DriverError(L"cannot start " + kExe + L", error " + std::to_wstring(::GetLastError()));
+    if (::WaitForSingleObject(pi.get().hProcess, 60000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(pi.get().hProcess, 99);
+        throw DriverError(L"bdadmin81.exe " + arguments + L" did not end within a minute");
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(pi.get().hProcess, &code);
+    return code;
+}
+
+// Uncommented as it stands, every line keeps its word: a default stays a default, an example is a
+// value the program takes. The password is checked last, after every other value of the file,
+// and the example holds none (/set-password writes it): so a valid file ends at code 3.
+TEST(Release, ExampleWithEveryKeyUncommentedIsValidUpToThePassword) {
+    const std::string uncommented = EveryKeyUncommented(ReadFileBytes(kExample));
+    for (const char* key : {"\nClientExe=", "\nPermissionCode=", "\nInfobase=", "\nArchiveFolder=", "\nUser=",
+                            "\nLock=", "\nKeep=", "\nTimeout=", "\nLog=", "\nVerify=", "\nVerifyFolder="})
+        EXPECT_NE(uncommented.find(key), std::string::npos) << "the example has no line " << key + 1;
+    EXPECT_EQ(uncommented.find("\nPassword="), std::string::npos) << "a placeholder password is a trap";
+    TempFolder folder(L"Образец настроек");
+    const std::wstring settings = folder.Path() + L"\\bdadmin81.ini";
+    WriteFileUtf8(settings, uncommented);
+    EXPECT_EQ(RunToExit(L"/backup \"" + settings + L"\""), 3u);
+    const std::string log = ReadFileBytes(folder.Path() + L"\\bdadmin81-backup.log");
+    EXPECT_NE(log.find(base::WideToUtf8(L"пароль (Password) не задан")), std::string::npos) << log;
 }
 
 } // namespace

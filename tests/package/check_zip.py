@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The release zip as the administrator gets it: made by the build's package target (the step
 scripts/package.sh runs), then its entries, their names as Windows reads them and its texts
-checked, and unpacked for package_tests, which start the program from there."""
+checked, and unpacked for package_tests, which start the program from there; a second unpacking
+over a configured folder must leave its settings file as it was."""
 import argparse
 import html.parser
 import os
@@ -11,16 +12,20 @@ import struct
 import subprocess
 import sys
 import urllib.parse
+import xml.etree.ElementTree as ElementTree
 import zipfile
 from pathlib import Path, PurePosixPath
 
 FOLDER = "bdadmin81"
-FILES = ["bdadmin81.exe", "bdadmin81.ini", "руководство.md", "руководство.html", "LICENSE", "CHANGELOG.md",
-         "images/главное-окно.png", "images/авторизация.png", "images/оповещение.png"]
+EXAMPLE = "bdadmin81.ini.пример"
+LIVE_SETTINGS = "bdadmin81.ini"  # the administrator's own: an update must never carry it
+FILES = ["bdadmin81.exe", EXAMPLE, "руководство.md", "руководство.html", "LICENSE", "CHANGELOG.md",
+         "images/главное-окно.png", "images/авторизация.png", "images/оповещение.png", "images/пароль.png",
+         "images/ошибка-настроек.png"]
 UTF8_NAMES = 0x800  # general purpose bit 11: the name is UTF-8, not the OEM code page
 I386 = 0x14C
 DESKTOP = (1280, 1024)  # the virtual desktop the pictures are taken on
-TEXTS = ["bdadmin81.ini", "руководство.md", "руководство.html", "LICENSE", "CHANGELOG.md"]
+TEXTS = [EXAMPLE, "руководство.md", "руководство.html", "LICENSE", "CHANGELOG.md"]
 
 problems = []
 
@@ -32,9 +37,12 @@ def check(ok, message):
 
 
 class Links(html.parser.HTMLParser):
+    """The links and anchors of the HTML guide, and the text of each table row's cells."""
+
     def __init__(self):
         super().__init__()
         self.ids, self.targets = set(), []
+        self.rows, self.cell = [], None
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
@@ -43,11 +51,33 @@ class Links(html.parser.HTMLParser):
         for name in ("href", "src"):
             if name in attrs:
                 self.targets.append(attrs[name])
+        if tag == "tr":
+            self.rows.append([])
+        elif tag in ("td", "th"):
+            self.cell = []
+
+    def handle_endtag(self, tag):
+        if tag in ("td", "th") and self.cell is not None:
+            self.rows[-1].append("".join(self.cell))
+            self.cell = None
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell.append(data)
+
+
+def check_tables(rows):
+    # What Markdown takes for an escape ("\\|" to keep a bar in a cell) must not reach the reader.
+    for row in rows:
+        for cell in row:
+            check(not re.search(r"\\[|`*_\[\]]", cell), f"руководство.html: a table cell shows an escape: {cell!r}")
+    check(rows, "руководство.html has no tables")
 
 
 def check_html(text, names):
     links = Links()
     links.feed(text)
+    check_tables(links.rows)
     for target in links.targets:
         url = urllib.parse.urlsplit(target)
         if url.scheme in ("http", "https", "mailto"):
@@ -69,6 +99,33 @@ def check_exe(data):
     check(machine == I386, f"bdadmin81.exe is for machine {machine:#x}, not i386")
 
 
+def check_manifest(data):
+    # A 32-bit program without requestedExecutionLevel has its writes under Program Files silently
+    # moved to the user's VirtualStore; with asInvoker a write without the rights fails and says so.
+    start, end = data.find(b"<assembly "), data.find(b"</assembly>")
+    if not check(0 <= start < end, "bdadmin81.exe carries no manifest"):
+        return
+    try:
+        root = ElementTree.fromstring(data[start:end + len(b"</assembly>")])
+    except ElementTree.ParseError as e:
+        check(False, f"the manifest of bdadmin81.exe is not XML: {e}")
+        return
+    levels = [e.attrib for e in root.iter("{urn:schemas-microsoft-com:asm.v3}requestedExecutionLevel")]
+    check(levels == [{"level": "asInvoker", "uiAccess": "false"}],
+          f"the manifest of bdadmin81.exe requests {levels}, not level asInvoker without uiAccess")
+
+
+def check_upgrade_keeps_settings(z, folder):
+    # The guide's update: the new zip unpacked over a configured folder, every file replaced.
+    settings = folder / FOLDER / LIVE_SETTINGS
+    configured = ("\ufeff[Backup]\r\nInfobase=C:\\Базы 1С\\Бухгалтерия\r\nArchiveFolder=D:\\Архив 1С\r\n"
+                  "Password=dpapi:AQAAANCMnd8BFdERjHoAwE\r\n").encode("utf-8")
+    settings.write_bytes(configured)
+    z.extractall(folder)
+    check(settings.read_bytes() == configured, f"unpacking the zip over a configured folder changed {LIVE_SETTINGS}")
+    settings.unlink()
+
+
 def check_picture(name, data):
     # Each picture is one window cut out of the desktop, not the desktop itself.
     if not check(data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", f"{name} is not a PNG picture"):
@@ -86,8 +143,8 @@ def check_texts(z, version):
             check(False, f"{name} is not UTF-8")
             continue
         check(data.count(b"\n") == data.count(b"\r\n"), f"{name} has line ends other than CRLF")
-        if name == "bdadmin81.ini":
-            check(data.startswith(b"\xef\xbb\xbf"), "bdadmin81.ini has no BOM")
+        if name == EXAMPLE:
+            check(data.startswith(b"\xef\xbb\xbf"), f"{EXAMPLE} has no BOM")
         if name == "руководство.md":
             check(re.search(rf"[Вв]ерсия {re.escape(version)}\b", text),
                   f"руководство.md does not say version {version}")
@@ -127,6 +184,9 @@ def main():
                   f"{i.filename}: not a plain relative name")
         if f"{FOLDER}/bdadmin81.exe" in files:
             check_exe(z.read(f"{FOLDER}/bdadmin81.exe"))
+            check_manifest(z.read(f"{FOLDER}/bdadmin81.exe"))
+        check(not any(PurePosixPath(n).name.lower() == LIVE_SETTINGS for n in files),
+              f"the zip carries {LIVE_SETTINGS}: unpacked over a configured folder it would replace the settings")
         check_texts(z, a.version)
         for name in files:
             if name.endswith(".png"):
@@ -135,6 +195,7 @@ def main():
         shutil.rmtree(a.unpack_into, ignore_errors=True)
         a.unpack_into.mkdir(parents=True)
         z.extractall(a.unpack_into)
+        check_upgrade_keeps_settings(z, a.unpack_into)
 
     if problems:
         sys.exit("\n".join(problems))
