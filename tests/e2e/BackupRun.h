@@ -118,17 +118,7 @@ protected:
     std::vector<std::wstring> Log() const { return Log(archive + L"\\bdadmin81-backup.log"); }
     std::vector<std::wstring> Printed() const { return MessagesOf(ReadFileBytes(work / L"stdout.txt")); }
     // The console's lines as they are, for the commands that print no time stamps.
-    std::vector<std::wstring> PrintedLines() const {
-        std::vector<std::wstring> lines;
-        const std::wstring text = base::Utf8ToWide(ReadFileBytes(work / L"stdout.txt"));
-        for (size_t start = 0; start < text.size();) {
-            size_t end = text.find(L"\r\n", start);
-            if (end == std::wstring::npos) end = text.size();
-            lines.push_back(text.substr(start, end - start));
-            start = end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::wstring> PrintedLines() const { return TextLines(work / L"stdout.txt"); }
     StandinRecord Record() const { return ReadStandinRecord(recordFile); }
 
     TempFolder records{L"bde2e-record"};

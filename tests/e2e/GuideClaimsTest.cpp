@@ -18,18 +18,7 @@ bool Stamped(const std::wstring& line) {
            line.find(L' ') != std::wstring::npos;
 }
 
-std::vector<std::wstring> Lines(const std::wstring& file) {
-    std::wstring text = base::Utf8ToWide(ReadFileBytes(file));
-    if (!text.empty() && text.front() == L'\xFEFF') text.erase(0, 1);
-    std::vector<std::wstring> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(L"\r\n", start);
-        if (end == std::wstring::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+std::vector<std::wstring> Lines(const std::wstring& file) { return TextLines(file); }
 
 // The configuration ignores /C: the client opens for a user and waits for one; only Timeout ends
 // it, and the run says so with 9, not with the lock's 10.

@@ -9,20 +9,6 @@
 
 namespace e2e {
 
-namespace {
-
-std::vector<std::wstring> LinesOf(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-} // namespace
 
 MailServer::MailServer() {
     // Wine starts a Unix program as it starts its own, but gives no process to wait for: the
@@ -45,7 +31,7 @@ MailServer::MailServer() {
         ADD_FAILURE() << "the mail server did not start (python3-aiosmtpd and openssl installed?)";
         return;
     }
-    for (const std::wstring& line : LinesOf(base::Utf8ToWide(ports))) {
+    for (const std::wstring& line : TextLines(folder_ / L"ports")) {
         const size_t eq = line.find(L'=');
         if (eq != std::wstring::npos) ports_[line.substr(0, eq)] = static_cast<unsigned>(std::stoul(line.substr(eq + 1)));
     }
@@ -65,8 +51,7 @@ unsigned MailServer::Port(const wchar_t* name) const {
 std::vector<ReceivedLetter> MailServer::Letters() const {
     std::vector<ReceivedLetter> letters;
     for (int n = 1; PathExists(folder_ / (L"letter-" + std::to_wstring(n) + L".txt")); ++n) {
-        const std::vector<std::wstring> lines =
-            LinesOf(base::Utf8ToWide(ReadFileBytes(folder_ / (L"letter-" + std::to_wstring(n) + L".txt"))));
+        const std::vector<std::wstring> lines = TextLines(folder_ / (L"letter-" + std::to_wstring(n) + L".txt"));
         ReceivedLetter letter;
         size_t i = 0;
         const auto value = [](const std::wstring& line, const std::wstring& head) {

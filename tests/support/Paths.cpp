@@ -31,6 +31,20 @@ std::string UnixPathOf(const std::wstring& windowsPath) {
     return path;
 }
 
+std::vector<std::wstring> TextLines(const std::wstring& path) {
+    std::wstring text = base::Utf8ToWide(ReadFileBytes(path));
+    if (!text.empty() && text.front() == L'\xFEFF') text.erase(0, 1);
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        if (!lines.back().empty() && lines.back().back() == L'\r') lines.back().pop_back();
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::wstring FolderOf(const std::wstring& path) {
     size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);

@@ -17,6 +17,8 @@ std::wstring FileNameOf(const std::wstring& path);
 
 void WriteFileUtf8(const std::wstring& path, std::string_view content);
 std::string ReadFileBytes(const std::wstring& path);
+// A UTF-8 file's lines, its BOM dropped, each without its CRLF or LF.
+std::vector<std::wstring> TextLines(const std::wstring& path);
 void MakeFolder(const std::wstring& path);
 bool PathExists(const std::wstring& path);
 // The names of the files and folders in a folder, in the order the system lists them.
