@@ -112,6 +112,14 @@ std::string HostInUrl(const std::wstring& host) {
     return h.find(':') != std::string::npos ? "[" + h + "]" : h;
 }
 
+// "<address>", built by appending: GCC 12 takes "<" + string for an overlapping copy.
+std::string Angled(const std::wstring& address) {
+    std::string text = "<";
+    text += base::WideToUtf8(address);
+    text += '>';
+    return text;
+}
+
 } // namespace
 
 SmtpResult SendMail(const SmtpServer& server, const std::wstring& from, const std::vector<std::wstring>& to,
@@ -130,15 +138,16 @@ SmtpResult SendMail(const SmtpServer& server, const std::wstring& from, const st
                             HostInUrl(server.host) + ":" + std::to_string(server.port) + "/" +
                             (helloInUrl ? helloInUrl.get() : "localhost");
     const std::string user = base::WideToUtf8(server.user), password = base::WideToUtf8(server.password);
-    const std::string sender = "<" + base::WideToUtf8(from) + ">";
+    const std::string sender = Angled(from);
     UniqueList recipients;
     for (const std::wstring& address : to) {
-        curl_slist* more = ::curl_slist_append(recipients.get(), ("<" + base::WideToUtf8(address) + ">").c_str());
+        curl_slist* more = ::curl_slist_append(recipients.get(), Angled(address).c_str());
         if (!more) {
             result.failure = L"нет памяти для списка получателей";
             return result;
         }
-        (void)recipients.release();
+        // The list's head: the first node once, the same list after.
+        recipients.release();
         recipients.reset(more);
     }
     Upload upload{message};
