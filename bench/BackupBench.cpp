@@ -83,11 +83,4 @@ int Measure() {
 
 } // namespace
 
-int wmain() {
-    try {
-        return Measure();
-    } catch (const std::exception& e) {
-        bench::Note(std::string("backup: ") + e.what());
-        return 1;
-    }
-}
+int wmain() { return bench::MeasureOrNote("backup", Measure); }

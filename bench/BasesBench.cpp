@@ -94,11 +94,4 @@ int Measure() {
 
 } // namespace
 
-int wmain() {
-    try {
-        return Measure();
-    } catch (const std::exception& e) {
-        bench::Note(std::string("bases: ") + e.what());
-        return 1;
-    }
-}
+int wmain() { return bench::MeasureOrNote("bases", Measure); }

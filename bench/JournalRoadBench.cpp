@@ -169,11 +169,4 @@ int Measure() {
 
 } // namespace
 
-int wmain() {
-    try {
-        return Measure();
-    } catch (const std::exception& e) {
-        bench::Note(std::string("journal_road: ") + e.what()); // the tool's copy is ended on the way out
-        return 1;
-    }
-}
+int wmain() { return bench::MeasureOrNote("journal_road", Measure); } // the tool's copy is ended on the way out

@@ -1,5 +1,7 @@
 #include "Measure.h"
 
+#include <exception>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -55,6 +57,15 @@ void PrintValue(const std::string& name, double value, const std::string& unit, 
 void Note(const std::string& text) {
     std::printf("NOTE %s\n", text.c_str());
     std::fflush(stdout);
+}
+
+int MeasureOrNote(const char* name, int (*measure)()) {
+    try {
+        return measure();
+    } catch (const std::exception& e) {
+        Note(std::string(name) + ": " + e.what());
+        return 1;
+    }
 }
 
 void Settle(DWORD ms) {

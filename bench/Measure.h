@@ -26,6 +26,9 @@ void PrintValue(const std::string& name, double value, const std::string& unit, 
 // Free text for the reader of the output.
 void Note(const std::string& text);
 
+// A benchmark's whole measurement: its exit code, or 1 with a note naming it and what stopped it.
+int MeasureOrNote(const char* name, int (*measure)());
+
 // Lets the system settle between measured runs (paints, Wine's server).
 void Settle(DWORD ms = 200);
 
