@@ -12,15 +12,16 @@ archive="$demo/Архив"
 winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
 export BDADMIN_WINEPREFIX="$build/wineprefix-run"
 run="$build/wine-run.sh"
+# What this command starts, it ends: the prefix's Wine programs (its server, services and
+# desktop stay up otherwise, after the window is closed too) and the virtual display.
+. "$here/scripts/display.sh"
 if [ -n "${DISPLAY:-}" ]; then
   export BDADMIN_USE_DISPLAY=1
 else
-  # What this command starts, it ends: the virtual display and the prefix's Wine programs.
   export BDADMIN_XVFB="${BDADMIN_XVFB:-96}"
-  . "$here/scripts/display.sh"
   start_display
-  trap 'end_display "$BDADMIN_WINEPREFIX"' EXIT
 fi
+trap 'end_display "$BDADMIN_WINEPREFIX"' EXIT
 
 mkdir -p "$demo" "$archive"
 [ -f "$base/1Cv8.1CD" ] || "$run" "$build/standins/mkinfobase.exe" "$(winpath "$base")" >/dev/null
@@ -30,7 +31,8 @@ printf '[Client]\r\nClientExe=%s\r\n' "$(winpath "$build/standins/1cv8.exe")" >"
 echo "Demo infobase: $base"
 echo "Users: Администратор / \"Пароль 1\", Бухгалтер / buh\"2, Кладовщик / (empty)"
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$run" "$build/bin/bdadmin81.exe"
+  "$run" "$build/bin/bdadmin81.exe"
+  exit
 fi
 
 # No display: the acceptance suite's picture-taking runs show the windows on a virtual one.
