@@ -84,7 +84,7 @@ int wmain() {
     UsrPwd = kPassword;
     WindowReport window;
     Connection = ConnectBD(ConnectionString(BDFolder, UsrName, UsrPwd), window);
-    if (!IsConnected) {
+    if (!IsConnection(Connection)) {
         Note("sessions: no connection; is the stand-in connector registered?");
         return 1;
     }

@@ -9,7 +9,8 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-bench}"
+# Absolute: Wine takes its prefix and regsvr32 its Z: path only so.
+build="$(realpath -m "${1:-$root/build-bench}")"
 export BDADMIN_XVFB="${BDADMIN_XVFB:-93}"
 # Under Wine an append of one line to a shown edit control costs 7-10 ms (its themed scroll bar
 # is redrawn), so the line-by-line figures use counts that fit the time; many lines in one
@@ -24,6 +25,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         -DBDADMIN_DEPS_PREFIX="$root/.deps"
 fi
 cmake --build "$build" --target benchmarks
+
+# What this command starts, it ends: the virtual display and the prefix's Wine programs.
+. "$root/scripts/display.sh"
+start_display
+trap 'end_display "$build/wineprefix"' EXIT
 
 run="$build/wine-run.sh"
 # The stand-in connector, as the test prefix has it (Wine's regsvr32 wants a Windows path).
