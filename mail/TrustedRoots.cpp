@@ -7,16 +7,18 @@ namespace {
 using UniqueCertificate = base::Unique<base::NullTraits<PCCERT_CONTEXT, &::CertFreeCertificateContext>>;
 
 const std::wstring kRoots = L"хранилище доверенных корневых сертификатов Windows";
+const std::wstring kNotPem = L"не удалось записать в формате PEM сертификат из хранилища доверенных корневых "
+                             L"сертификатов Windows";
 
 void AppendPem(PCCERT_CONTEXT cert, std::string& pem) {
     DWORD size = 0;
     if (!::CryptBinaryToStringA(cert->pbCertEncoded, cert->cbCertEncoded, CRYPT_STRING_BASE64HEADER, nullptr, &size))
-        base::ThrowLastError(L"не удалось записать сертификат из " + kRoots + L" в формате PEM");
+        base::ThrowLastError(kNotPem);
     const size_t at = pem.size();
     pem.resize(at + size);
     if (!::CryptBinaryToStringA(cert->pbCertEncoded, cert->cbCertEncoded, CRYPT_STRING_BASE64HEADER, pem.data() + at,
                                 &size))
-        base::ThrowLastError(L"не удалось записать сертификат из " + kRoots + L" в формате PEM");
+        base::ThrowLastError(kNotPem);
     // The size asked for counts the terminating zero; libcurl's reading of the bundle stops at one.
     pem.resize(at + size);
     while (pem.size() > at && pem.back() == '\0') pem.pop_back();
