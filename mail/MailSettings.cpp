@@ -61,11 +61,29 @@ std::wstring ComputerName(COMPUTER_NAME_FORMAT format) {
     return name;
 }
 
+// 127.0.0.0/8 in four decimal parts, as every resolver reads them alike: no leading zero (octal to
+// some), no hexadecimal, no short forms.
+bool IsLoopbackIpv4(const std::wstring& host) {
+    size_t at = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part && (at >= host.size() || host[at++] != L'.')) return false;
+        const size_t begin = at;
+        unsigned value = 0;
+        while (at < host.size() && at - begin < 4 && host[at] >= L'0' && host[at] <= L'9')
+            value = value * 10 + (host[at++] - L'0');
+        const size_t digits = at - begin;
+        if (digits == 0 || digits > 3 || value > 255 || (digits > 1 && host[begin] == L'0')) return false;
+        if (part == 0 && value != 127) return false;
+    }
+    return at == host.size();
+}
+
 } // namespace
 
 bool IsThisComputer(const std::wstring& host) {
-    if (Same(host, L"localhost") || host == L"::1" || host == L"[::1]" || host.rfind(L"127.", 0) == 0) return true;
-    for (COMPUTER_NAME_FORMAT format : {ComputerNameNetBIOS, ComputerNameDnsHostname, ComputerNameDnsFullyQualified}) {
+    if (Same(host, L"localhost") || host == L"::1" || host == L"[::1]" || IsLoopbackIpv4(host)) return true;
+    // Not the full DNS name: that one is the DNS server's to answer, and the network's to forge.
+    for (COMPUTER_NAME_FORMAT format : {ComputerNameNetBIOS, ComputerNameDnsHostname}) {
         const std::wstring name = ComputerName(format);
         if (!name.empty() && Same(host, name.c_str())) return true;
     }

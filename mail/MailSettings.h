@@ -22,5 +22,6 @@ struct MailSettings {
 // mend it. Plain text (Security=none) is refused unless the server is this computer.
 std::optional<MailSettings> MailSettingsOf(const SettingsFileValues& values, const std::wstring& settingsFile);
 
-// localhost, a loopback address, or this computer's own name.
+// localhost, a loopback address written as one (127.x.y.z in four decimal parts, ::1, [::1]), or
+// this computer's own name (NetBIOS or DNS host name), case aside; nothing that only begins so.
 bool IsThisComputer(const std::wstring& host);

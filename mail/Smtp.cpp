@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "TrustedRoots.h"
+#include "base/Error.h"
 #include "base/Text.h"
 
 namespace {
@@ -89,14 +91,16 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
 
 std::wstring Endpoint(const SmtpServer& server) { return server.host + L":" + std::to_wstring(server.port); }
 
-std::wstring FailureText(CURLcode code, const SmtpServer& server) {
+std::wstring FailureText(CURLcode code, const SmtpServer& server, bool ownAuthority) {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST: return L"почтовый сервер " + server.host + L" не найден";
     case CURLE_COULDNT_CONNECT: return L"не удалось подключиться к почтовому серверу " + Endpoint(server);
     case CURLE_OPERATION_TIMEDOUT: return L"почтовый сервер " + Endpoint(server) + L" не ответил вовремя";
     case CURLE_LOGIN_DENIED: return L"почтовый сервер не принял имя пользователя или пароль";
     case CURLE_PEER_FAILED_VERIFICATION: return L"сертификат почтового сервера не прошёл проверку";
-    case CURLE_SSL_CACERT_BADFILE: return L"сертификаты из CAFile не прочитаны";
+    case CURLE_SSL_CACERT_BADFILE:
+        return ownAuthority ? L"сертификаты из CAFile не прочитаны"
+                            : L"доверенные корневые сертификаты Windows не прочитаны";
     case CURLE_SSL_CONNECT_ERROR: return L"не удалось установить защищённое соединение с " + Endpoint(server);
     case CURLE_USE_SSL_FAILED: return L"почтовый сервер не предлагает STARTTLS";
     case CURLE_WEIRD_SERVER_REPLY: return L"почтовый сервер отвечает не по протоколу SMTP";
@@ -150,6 +154,18 @@ SmtpResult SendMail(const SmtpServer& server, const std::wstring& from, const st
         recipients.release();
         recipients.reset(more);
     }
+    // libcurl checks the chain itself only against authorities it is given; without them the check
+    // is Schannel's, and under Wine that checks nothing.
+    const bool ownAuthority = !server.caCertificates.empty();
+    std::string authorities = server.caCertificates;
+    if (server.security != MailSecurity::None && !ownAuthority) {
+        try {
+            authorities = TrustedRootsPem();
+        } catch (const base::Exception& e) {
+            result.failure = e.Message();
+            return result;
+        }
+    }
     Upload upload{message};
     Exchange exchange;
     char detail[CURL_ERROR_SIZE] = "";
@@ -163,9 +179,8 @@ SmtpResult SendMail(const SmtpServer& server, const std::wstring& from, const st
     ::curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     // A firm's own authority seldom publishes a revocation list; a certificate known revoked still fails.
     ::curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
-    curl_blob authority{const_cast<char*>(server.caCertificates.data()), server.caCertificates.size(),
-                        CURL_BLOB_COPY};
-    if (!server.caCertificates.empty()) ::curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &authority);
+    curl_blob authority{authorities.data(), authorities.size(), CURL_BLOB_COPY};
+    if (!authorities.empty()) ::curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &authority);
     if (!server.user.empty()) {
         ::curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
         ::curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
@@ -193,6 +208,6 @@ SmtpResult SendMail(const SmtpServer& server, const std::wstring& from, const st
         return result;
     }
     const std::wstring why = detail[0] ? base::Utf8ToWide(detail) : base::Utf8ToWide(::curl_easy_strerror(code));
-    result.failure = FailureText(code, server) + L" (" + why + L")";
+    result.failure = FailureText(code, server, ownAuthority) + L" (" + why + L")";
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One letter to a mail server over SMTP: libcurl with Windows' own TLS (Schannel). The server's
-// certificate is always checked, against Windows' trusted authorities or the one of caFile.
+// certificate is always checked by libcurl itself, against Windows' trusted root authorities or
+// the one of caFile, so that Windows and Wine refuse the same servers.
 #include <windows.h>
 
 #include <string>
@@ -18,7 +19,7 @@ struct SmtpServer {
     MailSecurity security = MailSecurity::StartTls;
     std::wstring user;     // empty: no login
     std::wstring password; // in the clear, in memory only
-    std::string caCertificates; // PEM; empty: Windows' trusted authorities
+    std::string caCertificates; // PEM; empty: Windows' trusted root authorities, read at each letter
     std::wstring helloName; // the name this computer gives in EHLO
     DWORD connectTimeoutMs = 30 * 1000;
     DWORD replyTimeoutMs = 60 * 1000; // for each reply of the server

@@ -73,4 +73,8 @@ std::vector<ReceivedLetter> MailServer::Letters() const {
     return letters;
 }
 
+std::vector<std::wstring> MailServer::Logins() const {
+    return PathExists(folder_ / L"logins") ? TextLines(folder_ / L"logins") : std::vector<std::wstring>{};
+}
+
 } // namespace e2e

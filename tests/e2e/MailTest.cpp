@@ -8,6 +8,7 @@
 
 #include <wincrypt.h>
 #include "app/ControlIds.h"
+#include "base/Handle.h"
 
 using namespace e2e;
 
@@ -31,6 +32,48 @@ std::string Base64(const std::string& bytes) {
     return text;
 }
 
+struct StoreTraits {
+    using Type = HCERTSTORE;
+    static constexpr HCERTSTORE Invalid() noexcept { return nullptr; }
+    static void Close(HCERTSTORE h) noexcept { ::CertCloseStore(h, 0); }
+};
+
+// An authority among this user's trusted roots while it lives: what a firm's domain gives its
+// computers. The test prefix is left as it was.
+class TrustedRoot {
+public:
+    explicit TrustedRoot(const std::wstring& pemFile) {
+        const std::string pem = ReadFileBytes(pemFile);
+        DWORD size = 0;
+        ::CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, nullptr, &size,
+                               nullptr, nullptr);
+        std::string der(size, '\0');
+        const bool decoded = size && ::CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()),
+                                                            CRYPT_STRING_BASE64HEADER,
+                                                            reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr);
+        store_.reset(::CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root"));
+        added_ = decoded && store_ &&
+                 ::CertAddEncodedCertificateToStore(store_.get(), X509_ASN_ENCODING,
+                                                    reinterpret_cast<const BYTE*>(der.data()), size,
+                                                    CERT_STORE_ADD_REPLACE_EXISTING, &cert_) &&
+                 // Wine writes a registry store out only when asked, or when it is closed.
+                 ::CertControlStore(store_.get(), 0, CERT_STORE_CTRL_COMMIT, nullptr);
+    }
+    TrustedRoot(const TrustedRoot&) = delete;
+    TrustedRoot& operator=(const TrustedRoot&) = delete;
+    // CertDeleteCertificateFromStore frees the context, whatever it answers.
+    ~TrustedRoot() {
+        if (cert_ && ::CertDeleteCertificateFromStore(cert_))
+            ::CertControlStore(store_.get(), 0, CERT_STORE_CTRL_COMMIT, nullptr);
+    }
+    bool Added() const { return added_; }
+
+private:
+    base::Unique<StoreTraits> store_;
+    PCCERT_CONTEXT cert_ = nullptr;
+    bool added_ = false;
+};
+
 bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
 
 bool AnyContains(const std::vector<std::wstring>& lines, const std::wstring& part) {
@@ -40,7 +83,8 @@ bool AnyContains(const std::vector<std::wstring>& lines, const std::wstring& par
 struct MailKeys {
     unsigned port = 0;
     std::string security;                         // empty: as the port says
-    std::wstring authority;                       // CAFile
+    std::wstring authority;                       // CAFile; empty: the server's authority
+    bool caFile = true;                           // false: no CAFile, Windows' trusted roots
     std::wstring password = kMailPassword;
     std::string when;                             // empty: failure
     std::string to = "admin@firm.ru";
@@ -53,8 +97,8 @@ protected:
         if (keys.authority.empty()) keys.authority = server.Authority();
         std::string text = "\r\n[Mail]\r\nServer=localhost\r\nPort=" + std::to_string(keys.port) +
                            "\r\nUser=" + kMailUser + "\r\nPassword=" + ProtectedPassword(keys.password) +
-                           "\r\nFrom=backup@firm.ru\r\nTo=" + keys.to + "\r\nCAFile=" + base::WideToUtf8(keys.authority) +
-                           "\r\n";
+                           "\r\nFrom=backup@firm.ru\r\nTo=" + keys.to + "\r\n";
+        if (keys.caFile) text += "CAFile=" + base::WideToUtf8(keys.authority) + "\r\n";
         if (!keys.security.empty()) text += "Security=" + keys.security + "\r\n";
         if (!keys.when.empty()) text += "When=" + keys.when + "\r\n";
         return text;
@@ -131,6 +175,7 @@ struct Undeliverable {
     bool failingNight;
     const wchar_t* why;
     const wchar_t* reply; // the server's, when it gave one
+    bool loginGiven = false; // the server got a login, the password in it
 };
 
 void PrintTo(const Undeliverable& c, std::ostream* os) { *os << c.name; }
@@ -144,6 +189,7 @@ TEST_P(LetterNotSent, IsALineInTheLogAndTheExitCodeStaysTheNights) {
     const std::string ini = c.failingNight ? TwoBasesOneFailing(keys) : Ini("") + MailSection(keys);
     EXPECT_EQ(Run(ini), std::optional<DWORD>(c.failingNight ? 6 : 0));
     EXPECT_TRUE(server.Letters().empty());
+    EXPECT_EQ(!server.Logins().empty(), c.loginGiven) << (server.Logins().empty() ? "" : base::WideToUtf8(server.Logins()[0]));
     if (!c.failingNight) EXPECT_GT(ReadFileBytes(archive + L"\\" + DumpName(DaysAgo(0))).size(), 0u);
     const std::wstring line = L" Письмо о резервном копировании не отправлено: ";
     for (const std::wstring& log : {archive + L"\\bdadmin81-backup.log", StoreLogFile()}) {
@@ -159,13 +205,26 @@ TEST_P(LetterNotSent, IsALineInTheLogAndTheExitCodeStaysTheNights) {
 
 const Undeliverable kUndeliverable[] = {
     {"WrongPassword", [](const MailServer&) { return MailKeys{.password = L"не тот"}; }, false,
-     L"почтовый сервер не принял имя пользователя или пароль", L"535 5.7.8 Authentication credentials invalid"},
+     L"почтовый сервер не принял имя пользователя или пароль", L"535 5.7.8 Authentication credentials invalid", true},
     {"ServerNotListening", [](const MailServer& s) { return MailKeys{.port = s.ClosedPort()}; }, true,
      L"не удалось подключиться к почтовому серверу localhost:", nullptr},
     {"FaultInTheMailSection", [](const MailServer&) { return MailKeys{.security = "ssl"}; }, false,
      L"Ошибка в файле настроек \"", nullptr},
     {"CertificateOfAnAuthorityNobodyTrusts",
      [](const MailServer& s) { return MailKeys{.authority = s.OtherAuthority()}; }, false,
+     L"сертификат почтового сервера не прошёл проверку", nullptr},
+    // Without CAFile the check is against Windows' trusted roots, under Wine as under Windows.
+    {"SelfSignedOverStartTlsWithoutCAFile",
+     [](const MailServer& s) { return MailKeys{.port = s.SelfSignedStartTlsPort(), .caFile = false}; }, false,
+     L"сертификат почтового сервера не прошёл проверку", nullptr},
+    {"SelfSignedOverTlsWithoutCAFile",
+     [](const MailServer& s) { return MailKeys{.port = s.SelfSignedTlsPort(), .security = "tls", .caFile = false}; },
+     false, L"сертификат почтового сервера не прошёл проверку", nullptr},
+    {"AuthorityNotInTheRootStoreOverStartTls",
+     [](const MailServer&) { return MailKeys{.caFile = false}; }, false,
+     L"сертификат почтового сервера не прошёл проверку", nullptr},
+    {"AuthorityNotInTheRootStoreOverTls",
+     [](const MailServer& s) { return MailKeys{.port = s.TlsPort(), .security = "tls", .caFile = false}; }, false,
      L"сертификат почтового сервера не прошёл проверку", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Mail, LetterNotSent, ::testing::ValuesIn(kUndeliverable),
@@ -197,6 +256,16 @@ TEST_F(Mail, TestMailPrintsTheExchangeButNeverTheLogin) {
                                           0),
               0u);
     EXPECT_TRUE(AnyContains(PrintedLines(), L"< 535 5.7.8 Authentication credentials invalid"));
+}
+
+TEST_F(Mail, WithoutCAFileAServerOfAnAuthorityAmongWindowsTrustedRootsGetsTheLetter) {
+    const TrustedRoot trusted(server.Authority());
+    ASSERT_TRUE(trusted.Added()) << ::GetLastError();
+    for (const MailKeys& keys : {MailKeys{.caFile = false},
+                                 MailKeys{.port = server.TlsPort(), .security = "tls", .caFile = false}})
+        EXPECT_EQ(RunWith(Ini("") + MailSection(keys), L"/test-mail \"" + settings + L"\""), std::optional<DWORD>(0))
+            << base::WideToUtf8(PrintedLines().empty() ? L"" : PrintedLines().back());
+    EXPECT_EQ(server.Letters().size(), 2u);
 }
 
 TEST_F(Mail, SetPasswordMailWritesThePasswordTheServerTakes) {

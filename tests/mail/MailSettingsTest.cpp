@@ -62,6 +62,8 @@ TEST(MailSettingsOf, FaultsNameTheLineAndHowToMendIt) {
         {Minimal("Port=587a\r\n"), L"Port должен быть числом"},
         {Minimal("Security=ssl\r\n"), L"Security должен быть starttls или tls, а не ssl"},
         {Minimal("Security=none\r\n"), L"Security=none (письмо и пароль открытым текстом) допускается только"},
+        {Minimal("Security=none\r\n", {.server = "127.0.0.1.example.com"}),
+         L"допускается только для почтового сервера на этом компьютере, а Server=127.0.0.1.example.com"},
         {Minimal("When=never\r\n"), L"When должен быть failure или always, а не never"},
         {Minimal("", {.to = "admin@firm.ru\r\nBcc: x"}),
          L"ожидается строка вида Ключ=Значение"},
@@ -96,6 +98,44 @@ TEST(IsThisComputer, LoopbackAndOwnNamesOnly) {
     EXPECT_TRUE(IsThisComputer(name));
     for (const wchar_t* host : {L"smtp.firm.ru", L"10.0.0.5", L"localhost.firm.ru", L"1.127.0.0"})
         EXPECT_FALSE(IsThisComputer(host)) << base::WideToUtf8(host);
+}
+
+std::wstring ComputerName(COMPUTER_NAME_FORMAT format) {
+    wchar_t name[256];
+    DWORD size = 256;
+    return ::GetComputerNameExW(format, name, &size) ? std::wstring(name, size) : L"";
+}
+
+std::wstring Upper(std::wstring s) {
+    ::CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+// Security=none lets the password cross in the clear: only what is this computer by its writing,
+// never a name that a resolver may send elsewhere.
+TEST(IsThisComputer, AnAddressOrANameAsAWholeNotWhatBeginsLikeOne) {
+    const std::wstring host = ComputerName(ComputerNameDnsHostname), netbios = ComputerName(ComputerNameNetBIOS);
+    ASSERT_FALSE(host.empty());
+    ASSERT_FALSE(netbios.empty());
+    const struct {
+        std::wstring host;
+        bool ours;
+    } cases[] = {
+        {L"127.0.0.1", true}, {L"127.1.2.3", true}, {L"127.255.255.255", true}, {L"::1", true}, {L"[::1]", true},
+        {L"LocalHost", true}, {host, true}, {Upper(host), true}, {netbios, true},
+        {L"127.0.0.1.example.com", false}, {L"127.evil", false}, {L"127.0.0.1.", false}, {L"127.0.0", false},
+        {L"127.0.0.256", false}, {L"1270.0.0.1", false}, {L"127.0.0.01", false}, {L"0127.0.0.1", false},
+        {L"0x7f.0.0.1", false}, {L"127.0x0.0.1", false}, {L"2130706433", false}, {L"127.1", false},
+        {L"127.0.0.1:25", false}, {L" 127.0.0.1", false}, {L"::ffff:127.0.0.1", false}, {L"[::1", false},
+        {L"localhost.example.com", false}, {L"localhost.", false}, {host + L".example.com", false},
+        {L"x" + netbios, false}, {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsThisComputer(c.host), c.ours) << "«" << base::WideToUtf8(c.host) << "»";
+    // The full DNS name is the DNS server's to answer.
+    const std::wstring full = ComputerName(ComputerNameDnsFullyQualified);
+    if (!full.empty() && ::CompareStringOrdinal(full.c_str(), -1, host.c_str(), -1, TRUE) != CSTR_EQUAL) {
+        EXPECT_FALSE(IsThisComputer(full)) << base::WideToUtf8(full);
+    }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """A real mail server on 127.0.0.1 for the acceptance tests: STARTTLS on one port and TLS from the
-first byte on another, login required after TLS, certificates made here by a test authority.
+first byte on another, login required after TLS, certificates made here by a test authority; the
+same two again with a self-signed certificate.
 
     smtp_server.py <folder>
 
 Writes into the folder: ca.pem (the authority of the server's certificate), other-ca.pem (one
-that signed nothing the server shows), ports (starttls=N, tls=N, closed=N, once listening), and
-for every letter letter-N.txt: the envelope, the login, and the headers and text as a mail reader
+that signed nothing the server shows), ports (starttls=N, tls=N, self-starttls=N, self-tls=N,
+closed=N, once listening), logins (a line for every login the server was given, right or wrong,
+its password never written), and for every letter letter-N.txt: the envelope, the login, and the headers and text as a mail reader
 decodes them, then letter-N.eml as received. Ends when a file named stop appears, or after ten
 minutes.
 """
@@ -48,8 +50,14 @@ with open("server.ext", "w") as f:
 openssl("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
         "-out", "server.pem", "-days", "2", "-extfile", "server.ext")
 
+openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "self.key", "-out", "self.pem", "-days", "2",
+        "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
+        "-addext", "extendedKeyUsage=serverAuth")
+
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain("server.pem", "server.key")
+self_context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+self_context.load_cert_chain("self.pem", "self.key")
 
 
 def free_port():
@@ -84,16 +92,22 @@ class Keeper:
 
 def check(server, session, envelope, mechanism, data):
     ok = isinstance(data, LoginPassword) and data.login == USER and data.password == PASSWORD
+    login = data.login.decode(errors="replace") if isinstance(data, LoginPassword) else repr(type(data))
+    with open("logins", "a", encoding="utf-8") as f:
+        f.write("%s %s password %s\n" % (mechanism, login, "right" if ok else "wrong"))
     return AuthResult(success=ok, handled=False, auth_data=data)
 
 
-ports = {"starttls": free_port(), "tls": free_port(), "closed": free_port()}
-starttls = Controller(Keeper(), hostname="127.0.0.1", port=ports["starttls"], tls_context=context,
-                      require_starttls=True, auth_require_tls=True, authenticator=check)
-tls = Controller(Keeper(), hostname="127.0.0.1", port=ports["tls"], ssl_context=context,
-                 auth_require_tls=True, authenticator=check)
-starttls.start()
-tls.start()
+ports = {name: free_port() for name in ("starttls", "tls", "self-starttls", "self-tls", "closed")}
+servers = []
+for prefix, certificate in (("", context), ("self-", self_context)):
+    servers.append(Controller(Keeper(), hostname="127.0.0.1", port=ports[prefix + "starttls"],
+                              tls_context=certificate, require_starttls=True, auth_require_tls=True,
+                              authenticator=check))
+    servers.append(Controller(Keeper(), hostname="127.0.0.1", port=ports[prefix + "tls"], ssl_context=certificate,
+                              auth_require_tls=True, authenticator=check))
+for server in servers:
+    server.start()
 with open("ports.tmp", "w") as f:
     f.write("".join("%s=%d\n" % item for item in ports.items()))
 os.replace("ports.tmp", "ports")
@@ -101,6 +115,6 @@ os.replace("ports.tmp", "ports")
 end = time.time() + 600
 while not os.path.exists("stop") and time.time() < end:
     time.sleep(0.1)
-starttls.stop()
-tls.stop()
+for server in servers:
+    server.stop()
 open("stopped", "w").close()
