@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/Text.h"
+#include "client/VisibleText.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// An SMTP reply line is at most 512 octets.
+constexpr size_t kReplyChars = 512;
+
 // The exchange line by line; after AUTH and until the server's verdict, what we send is the login.
 struct Exchange {
     std::vector<std::wstring> lines;
@@ -54,7 +58,8 @@ struct Exchange {
             data = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (line.empty()) continue;
-            AddLine(type, base::Utf8ToWide(line));
+            // The server's words reach the console, the journal and the letter: as one line each.
+            AddLine(type, VisibleText(base::Utf8ToWide(line), kReplyChars));
         }
     }
 
