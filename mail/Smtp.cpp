@@ -197,7 +197,9 @@ SmtpResult SendMail(const SmtpServer& server, const std::wstring& from, const st
         result.sent = true;
         return result;
     }
-    const std::wstring why = detail[0] ? base::Utf8ToWide(detail) : base::Utf8ToWide(::curl_easy_strerror(code));
+    // libcurl's detail may quote what the server sent.
+    const std::wstring why =
+        VisibleText(base::Utf8ToWide(detail[0] ? detail : ::curl_easy_strerror(code)), kReplyChars);
     result.failure = FailureText(code, server) + L" (" + why + L")";
     return result;
 }
