@@ -9,6 +9,8 @@
 #include "WindowReport.h"
 #include "client/FileExistsIn.h"
 #include "client/LockRecord.h"
+#include "client/UnlinkedFile.h"
+#include "client/VisibleText.h"
 #include "ops/LockUnlock.h"
 
 std::optional<BaseGuard> TakeBase(const std::wstring& folder, const wchar_t* what) {
@@ -17,6 +19,8 @@ std::optional<BaseGuard> TakeBase(const std::wstring& folder, const wchar_t* wha
         auto taken = BaseGuard::Take(folder, std::wstring(L"Окно bdadmin81: ") + what);
         if (auto* guard = std::get_if<BaseGuard>(&taken)) return std::move(*guard);
         holder = std::get<BaseGuard::Busy>(taken).holder;
+    } catch (const ForeignFile&) {
+        throw; // its message names the file for the error box
     } catch (const base::Exception&) {
         return std::nullopt;
     }
@@ -35,7 +39,7 @@ void LiftLockOfAnEarlierRun() {
         RemoveLockRecord(login.folder);
         return;
     }
-    AddJournal(L" Блокировку базы оставил прежний запуск резервного копирования: " + *record +
+    AddJournal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(*record) +
                L". Блокировка снимается");
     WindowReport report;
     const Outcome unlocked = UnlockBase(CurrentClient(), login, report);

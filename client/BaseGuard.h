@@ -21,7 +21,8 @@ public:
         std::wstring holder;
     };
     // Takes the base in `folder` for the operation `what` (for the line other sides read); Busy
-    // when another operation holds it. Raises base::SystemError when the file cannot be made at all.
+    // when another operation holds it. Raises base::SystemError when the file cannot be made at all,
+    // ForeignFile naming it when the name holds what is no guard of ours (a folder, a link).
     static std::variant<BaseGuard, Busy> Take(const std::wstring& folder, const std::wstring& what);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VisibleText.h"
 #include "base/Error.h"
 #include "base/Handle.h"
 #include "base/Text.h"
@@ -10,22 +11,6 @@ namespace {
 
 constexpr wchar_t kReplacement = L'\xFFFD';
 constexpr size_t kReadBytes = 1 << 20;
-
-// Controls (NUL cut the journal's text short) and noncharacters have no place in a line.
-wchar_t Visible(wchar_t c) {
-    if ((c < 0x20 && c != L'\t') || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF) return kReplacement;
-    return c;
-}
-
-bool IsHigh(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-void ReplaceLoneSurrogates(std::wstring& line) {
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (IsHigh(line[i]) && i + 1 < line.size() && IsLow(line[i + 1])) ++i;
-        else if (IsHigh(line[i]) || IsLow(line[i])) line[i] = kReplacement;
-    }
-}
 
 std::wstring Utf16Text(std::string_view bytes, bool bigEndian) {
     std::wstring out;
@@ -123,7 +108,7 @@ void LogLines::Append(std::wstring_view piece) {
     const size_t from = line_.size();
     const size_t room = limits_.lineChars > from ? limits_.lineChars - from : 0;
     line_.append(piece.substr(0, room));
-    for (size_t k = from; k < line_.size(); ++k) line_[k] = Visible(line_[k]);
+    for (size_t k = from; k < line_.size(); ++k) line_[k] = VisibleChar(line_[k]);
 }
 
 void LogLines::EndLine() {

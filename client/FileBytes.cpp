@@ -11,12 +11,16 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path, size_t maxByt
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::nullopt;
         throw base::InOutError(code);
     }
+    return ReadOpenFileBytes(file.get(), maxBytes);
+}
+
+std::string ReadOpenFileBytes(HANDLE file, size_t maxBytes) {
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) throw base::InOutError(::GetLastError());
+    if (!::GetFileSizeEx(file, &size)) throw base::InOutError(::GetLastError());
     if (size.QuadPart > static_cast<LONGLONG>(maxBytes)) throw base::InOutError(ERROR_FILE_TOO_LARGE);
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD got = 0;
-    if (!bytes.empty() && !::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
+    if (!bytes.empty() && !::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
         throw base::InOutError(::GetLastError());
     bytes.resize(got);
     return bytes;

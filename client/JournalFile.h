@@ -10,9 +10,11 @@
 
 class JournalFile {
 public:
-    // Opens or creates the file; raises base::SystemError naming it. With maxBytes, a file that has
-    // reached it is first moved aside to <path>.1 (replacing an older one), so that the journal
-    // stays bounded; when that fails the file is appended to all the same.
+    // Opens or creates the file; raises base::SystemError naming it, and ForeignFile when the name
+    // holds a link, a folder or a file of several names (nothing is written to it then). With
+    // maxBytes, a file that has reached it is first moved aside to <path>.1 (replacing an older
+    // one that is a plain file), so that the journal stays bounded; when that fails the file is
+    // appended to all the same.
     explicit JournalFile(const std::wstring& path, ULONGLONG maxBytes = 0);
     void Append(const std::wstring& line);
     // What became of a full file, for the journal: moved aside, or why it could not be; else empty.

@@ -3,8 +3,9 @@
 namespace {
 
 [[noreturn]] void Refuse(const std::wstring& path, const std::wstring& why) {
-    throw ForeignFile(L"Файл " + path + L" " + why + L": программа его не открывает и не удаляет; "
-                      L"это не файл, созданный ею");
+    throw ForeignFile(L"Файл " + path + L" — " + why + L": программа его не открывает и не удаляет; "
+                      L"это не файл, созданный ею",
+                      why);
 }
 
 } // namespace
@@ -12,9 +13,9 @@ namespace {
 void CheckPlainFile(HANDLE file, const std::wstring& path) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file, &info)) base::ThrowLastError(L"Не удалось прочитать свойства файла " + path);
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) Refuse(path, L"— ссылка на другое место");
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Refuse(path, L"— папка, а не файл");
-    if (info.nNumberOfLinks > 1) Refuse(path, L"имеет несколько имён (жёсткие ссылки)");
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) Refuse(path, L"ссылка на другое место");
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Refuse(path, L"папка, а не файл");
+    if (info.nNumberOfLinks > 1) Refuse(path, L"файл с несколькими именами (жёсткая ссылка)");
 }
 
 base::UniqueFile OpenUnlinked(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
@@ -31,7 +32,7 @@ base::UniqueFile OpenUnlinked(const std::wstring& path, DWORD access, DWORD shar
             const DWORD attributes = ::GetFileAttributesW(path.c_str());
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
                 disposition != CREATE_NEW)
-                Refuse(path, L"— папка, а не файл");
+                Refuse(path, L"папка, а не файл");
         }
         throw base::SystemError(code, what);
     }

@@ -13,7 +13,12 @@
 // A name of ours that holds something we did not make: a link, a file with several names, a folder.
 class ForeignFile : public base::Exception {
 public:
-    using Exception::Exception;
+    ForeignFile(std::wstring message, std::wstring why) : Exception(std::move(message)), why_(std::move(why)) {}
+    // What the name holds instead, for a message that names the file in its own words.
+    const std::wstring& Why() const noexcept { return why_; }
+
+private:
+    std::wstring why_;
 };
 
 // CreateFileW with FILE_FLAG_OPEN_REPARSE_POINT added; the file it opens is checked before it is

@@ -7,6 +7,7 @@
 #include "TrustedRoots.h"
 #include "base/Error.h"
 #include "base/Text.h"
+#include "client/VisibleText.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// An SMTP reply line is at most 512 octets.
+constexpr size_t kReplyChars = 512;
+
 // The exchange line by line; after AUTH and until the server's verdict, what we send is the login.
 struct Exchange {
     std::vector<std::wstring> lines;
@@ -56,7 +60,8 @@ struct Exchange {
             data = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (line.empty()) continue;
-            AddLine(type, base::Utf8ToWide(line));
+            // The server's words reach the console, the journal and the letter: as one line each.
+            AddLine(type, VisibleText(base::Utf8ToWide(line), kReplyChars));
         }
     }
 
@@ -207,7 +212,9 @@ SmtpResult SendMail(const SmtpServer& server, const std::wstring& from, const st
         result.sent = true;
         return result;
     }
-    const std::wstring why = detail[0] ? base::Utf8ToWide(detail) : base::Utf8ToWide(::curl_easy_strerror(code));
+    // libcurl's detail may quote what the server sent.
+    const std::wstring why =
+        VisibleText(base::Utf8ToWide(detail[0] ? detail : ::curl_easy_strerror(code)), kReplyChars);
     result.failure = FailureText(code, server, ownAuthority) + L" (" + why + L")";
     return result;
 }

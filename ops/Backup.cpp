@@ -13,6 +13,7 @@
 #include "client/FileExistsIn.h"
 #include "client/FileState.h"
 #include "client/LockRecord.h"
+#include "client/VisibleText.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
     const std::optional<std::wstring> record = ReadLockRecord(folder);
     const bool marker = Present(folder, L"1Cv8.CDN");
     if (record && marker) {
-        report.Journal(L" Блокировку базы оставил прежний запуск резервного копирования: " + *record +
+        report.Journal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(*record) +
                        L". Этот запуск снимет её после выгрузки");
         return LockAtStart::Ours;
     }

@@ -13,6 +13,7 @@
 #include "client/ArchiveNote.h"
 #include "client/BackupSettings.h"
 #include "client/FullPath.h"
+#include "client/VisibleText.h"
 #include "ops/Backup.h"
 
 BackupExit ExitOf(SettingsFault fault) {
@@ -72,7 +73,7 @@ std::optional<Refusal> ClaimArchive(const BackupSettings& settings, const std::w
         if (SamePath(*owner, settings.infobase)) return std::nullopt;
         return Refusal{BackupExit::Settings,
                        L"Ошибка в файле настроек \"" + file + L"\": папка архива " + settings.archiveFolder +
-                           L" принадлежит базе " + *owner + L" (файл " + ArchiveNotePath(settings.archiveFolder) +
+                           L" принадлежит базе " + VisibleText(*owner) + L" (файл " + ArchiveNotePath(settings.archiveFolder) +
                            L"), а выгружается база " + settings.infobase +
                            L"; выгрузки двух баз в одной папке заменяли бы и удаляли друг друга: укажите в "
                            L"ArchiveFolder другую папку"};

@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "client/JournalFile.h"
+#include "client/UnlinkedFile.h"
 #include "base/Error.h"
 #include "base/Handle.h"
 
@@ -63,4 +64,28 @@ TEST(JournalFile, AFullJournalIsMovedAsideReplacingTheOlderPart) {
     }
     viewer.reset();
     EXPECT_EQ(e2e::ReadFileBytes(path), "\xEF\xBB\xBF" "новая\r\nещё\r\n");
+}
+
+TEST(JournalFile, AHardLinkPlantedAsTheJournalOrItsOlderPartIsNeverWrittenThrough) {
+    e2e::TempFolder folder{L"bdclient Журнал"};
+    const std::wstring path = folder / L"bdadmin81-backup.log";
+    const std::wstring outside = folder / L"чужой.cmd";
+    e2e::WriteFileUtf8(outside, "@echo чужой");
+    ASSERT_TRUE(::CreateHardLinkW(path.c_str(), outside.c_str(), nullptr));
+    EXPECT_THROW(JournalFile journal(path), ForeignFile);
+    EXPECT_THROW(JournalFile journal(path, 4), ForeignFile) << "a full one is not moved aside either";
+    EXPECT_EQ(e2e::ReadFileBytes(outside), "@echo чужой");
+    EXPECT_EQ(e2e::ReadFileBytes(path), "@echo чужой");
+
+    // The older part's name taken by a link: the full journal stays and takes the lines.
+    ASSERT_TRUE(::DeleteFileW(path.c_str()));
+    ASSERT_TRUE(::CreateHardLinkW((path + L".1").c_str(), outside.c_str(), nullptr));
+    e2e::WriteFileUtf8(path, std::string(10, 'x'));
+    {
+        JournalFile full(path, 4);
+        EXPECT_NE(full.AsideNote().find(L"не перенесён"), std::wstring::npos);
+        full.Append(L"y");
+    }
+    EXPECT_EQ(e2e::ReadFileBytes(path), std::string(10, 'x') + "y\r\n");
+    EXPECT_EQ(e2e::ReadFileBytes(outside), "@echo чужой");
 }

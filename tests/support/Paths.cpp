@@ -6,6 +6,7 @@
 
 #include "DriverError.h"
 #include "Step.h"
+#include "Wait.h"
 #include "base/Handle.h"
 #include "base/Text.h"
 
@@ -102,7 +103,13 @@ bool RemoveLongTree(const std::wstring& path) {
                 std::wstring name = data.cFileName;
                 if (name == L"." || name == L"..") continue;
                 std::wstring full = path + L"\\" + name;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                    // Wine's RemoveDirectoryW on a link removes the folder it points to.
+                    try {
+                        RemoveLink(full);
+                    } catch (const DriverError&) {
+                    }
+                } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                     RemoveLongTree(full);
                 } else {
                     ::SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -118,6 +125,45 @@ bool RemoveLongTree(const std::wstring& path) {
 } // namespace
 
 bool RemoveTree(const std::wstring& path) { return RemoveLongTree(LongName(path)); }
+
+namespace {
+
+// A Unix program on Windows paths; Wine cannot wait for one (its handles tell nothing), so the
+// caller awaits what it does.
+void StartUnix(const wchar_t* program, const std::wstring& arguments, const std::vector<std::wstring>& paths) {
+    std::wstring command = std::wstring(program) + L" " + arguments + L" --";
+    for (const std::wstring& path : paths) {
+        const std::string unix = UnixPathOf(path);
+        if (unix.empty()) throw DriverError(L"no Unix path for " + path);
+        command += L" \"" + base::Utf8ToWide(unix) + L"\"";
+    }
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW((std::wstring(L"Z:\\bin\\") + program).c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &startup, &process))
+        throw DriverError(std::wstring(L"/bin/") + program + L" did not start");
+    base::UniqueHandle thread(process.hThread), started(process.hProcess);
+}
+
+bool IsLink(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+} // namespace
+
+void MakeFolderLink(const std::wstring& link, const std::wstring& target) {
+    ScopedStep step(L"making a link " + link + L" to " + target);
+    StartUnix(L"ln", L"-s", {target, link});
+    if (!WaitUntil([&] { return IsLink(link); }, 10000)) throw DriverError(L"the link did not appear: " + link);
+}
+
+void RemoveLink(const std::wstring& link) {
+    ScopedStep step(L"removing the link " + link);
+    StartUnix(L"rm", L"-f", {link});
+    if (!WaitUntil([&] { return ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; }, 10000))
+        throw DriverError(L"the link stayed: " + link);
+}
 
 std::wstring MakeLongFolder(const std::wstring& parent, size_t length) {
     static const std::wstring level = L"\\Длинная папка базы";

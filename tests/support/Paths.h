@@ -41,7 +41,13 @@ private:
     std::wstring path_;
 };
 
-// Removes a folder and everything in it; false when something stayed. Long paths are fine: the
+// A Unix symbolic link at `link` to the folder `target`, which Wine shows as a reparse point
+// (its CreateSymbolicLinkW makes nothing): made by /bin/ln, waited for until Wine sees it.
+void MakeFolderLink(const std::wstring& link, const std::wstring& target);
+// Removes such a link itself (Wine's DeleteFileW leaves it, its RemoveDirectoryW follows it).
+void RemoveLink(const std::wstring& link);
+
+// Removes a folder and everything in it (a link in it as the link, never what it points to); false when something stayed. Long paths are fine: the
 // tree is walked through "\\?\" names, never through the shell.
 bool RemoveTree(const std::wstring& path);
 
