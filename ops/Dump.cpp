@@ -94,7 +94,7 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         };
         DWORD exitCode = 0;
         try {
-            exitCode = RunClientAndWait(client, args, login.folder, report, kNotDone);
+            exitCode = RunClientAndWait(client, args, report, kNotDone);
         } catch (const OperationFailure&) {
             setAsideIfLeft();
             throw;

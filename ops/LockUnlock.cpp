@@ -46,7 +46,7 @@ Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& a
     report.Journal(road.startLine);
     report.Pause(2000);
     const FileState logBefore = outLog.empty() ? FileState{} : StateOf(outLog);
-    const DWORD exitCode = RunClientAndWait(client, args, login.folder, report, road.notDone);
+    const DWORD exitCode = RunClientAndWait(client, args, report, road.notDone);
     report.ClientRunEnds();
     JournalClientLog(outLog, logBefore, report);
     const bool changed = FileExistsIn(login.folder, L"1Cv8.CDN") == road.locks;
@@ -75,7 +75,7 @@ Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& 
         const std::wstring args = UnlockArgs(client.permissionCode, login, outLog);
         // The first of the unlock's two runs goes on by itself beside the rest; the log is the
         // second's alone, so that two clients never write one file.
-        std::optional<TimedRun> first = StartClient(client, UnlockArgs(client.permissionCode, login), login.folder);
+        std::optional<TimedRun> first = StartClient(client, UnlockArgs(client.permissionCode, login));
         const Outcome unlocked = Run(client, login, args, kUnlock, outLog, report);
         // The second run decides: the first may well fail for the second holding the base.
         if (const DWORD exitCode = WaitForClient(first, client, report, kUnlock.notDone))

@@ -107,14 +107,14 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
     };
 
     FileState before = StateOf(log);
-    DWORD code = RunClientAndWait(client, CreateInfobaseArgs(folder, log), folder, report, L"");
+    DWORD code = RunClientAndWait(client, CreateInfobaseArgs(folder, log), report, L"");
     JournalLog(log, before, report);
     if (code != 0) return fails(L"пробная база не создана, клиент завершился с кодом " + std::to_wstring(code));
     const std::uint64_t empty = InfobaseSize(folder);
     if (empty == 0) return fails(L"пробная база не создана: нет файла 1Cv8.1CD в " + folder);
 
     before = StateOf(log);
-    code = RunClientAndWait(client, RestoreArgs(folder, plan.dumpFile, log), folder, report, L"");
+    code = RunClientAndWait(client, RestoreArgs(folder, plan.dumpFile, log), report, L"");
     const bool said = JournalLog(log, before, report);
     if (code != 0) return fails(L"клиент завершился с кодом " + std::to_wstring(code));
     if (InfobaseSize(folder) <= empty) return fails(L"база после загрузки не больше пустой");

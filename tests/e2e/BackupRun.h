@@ -140,6 +140,15 @@ inline std::wstring Kind(const RecordedRun& run) {
     return L"other";
 }
 
+// The client's own folder, where every client run starts.
+inline std::wstring ClientFolder() { return FolderOf(WindowsPathOfUnix(STANDIN_CLIENT_UNIX)); }
+
+// The base a run worked on: the value after /F.
+inline std::wstring BaseOf(const RecordedRun& run) {
+    const auto f = std::find(run.args.begin(), run.args.end(), L"/F");
+    return f != run.args.end() && f + 1 != run.args.end() ? *(f + 1) : std::wstring();
+}
+
 inline std::vector<std::wstring> Kinds(const StandinRecord& record) {
     std::vector<std::wstring> kinds;
     for (const RecordedRun& r : record.finished) kinds.push_back(Kind(r));
