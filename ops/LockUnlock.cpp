@@ -37,6 +37,8 @@ void JournalClientLog(const std::wstring& outLog, const FileState& before, Clien
     report.JournalLines(lines);
 }
 
+std::wstring NewLogIn(RunLogFolder* outLogs) { return outLogs ? outLogs->NewLog() : std::wstring(); }
+
 // The lock is the configuration's own handler, not the platform's: whether it took is told by
 // the marker file alone, so the outcome is read from it rather than assumed.
 Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& args, const Road& road,
@@ -66,12 +68,16 @@ Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& a
 
 } // namespace
 
-Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report, const std::wstring& outLog) {
-    return Attempt([&] { return Run(client, login, LockArgs(login, outLog), kLock, outLog, report); });
+Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report, RunLogFolder* outLogs) {
+    return Attempt([&] {
+        const std::wstring outLog = NewLogIn(outLogs);
+        return Run(client, login, LockArgs(login, outLog), kLock, outLog, report);
+    });
 }
 
-Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report, const std::wstring& outLog) {
+Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report, RunLogFolder* outLogs) {
     return Attempt([&] {
+        const std::wstring outLog = NewLogIn(outLogs);
         const std::wstring args = UnlockArgs(client.permissionCode, login, outLog);
         // The first of the unlock's two runs goes on by itself beside the rest; the log is the
         // second's alone, so that two clients never write one file.

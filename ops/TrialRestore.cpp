@@ -11,6 +11,7 @@
 #include "client/ClientLog.h"
 #include "client/FileState.h"
 #include "client/FolderTree.h"
+#include "client/RunLogFolder.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
     report.Journal(L" Пробная загрузка выгрузки " + plan.dumpFile);
     const ScratchBase scratch(plan.scratchParent, report);
     const std::wstring& folder = scratch.Folder();
-    const std::wstring log = InFolder(folder, L"log.txt");
+    RunLogFolder logs([&](const std::wstring& why) { report.Journal(L" " + why); });
+    std::wstring log = logs.NewLog();
     const auto fails = [&](const std::wstring& why) {
         report.Journal(L" " + std::wstring(kNotLoaded) + L": " + why);
         return Outcome{Failure::NotDone};
@@ -113,6 +115,7 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
     const std::uint64_t empty = InfobaseSize(folder);
     if (empty == 0) return fails(L"пробная база не создана: нет файла 1Cv8.1CD в " + folder);
 
+    log = logs.NewLog();
     before = StateOf(log);
     code = RunClientAndWait(client, RestoreArgs(folder, plan.dumpFile, log), report, L"");
     const bool said = JournalLog(log, before, report);

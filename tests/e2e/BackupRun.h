@@ -90,6 +90,7 @@ protected:
     std::optional<DWORD> RunArguments(const std::wstring& arguments, DWORD timeoutMs = 60000) {
         LaunchOptions options;
         options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
+        options.environment.insert(options.environment.end(), environment.begin(), environment.end());
         options.arguments = arguments;
         options.stdoutFile = work / L"stdout.txt";
         options.waitIdle = false;
@@ -128,6 +129,8 @@ protected:
     const std::wstring archive = work / L"Архив\\Ночные";
     const std::wstring settings = work / L"настройки.ini";
     bool shownWindow = false;
+    // More variables for the run's environment.
+    std::vector<std::pair<std::wstring, std::wstring>> environment;
 };
 
 inline std::wstring Kind(const RecordedRun& run) {
