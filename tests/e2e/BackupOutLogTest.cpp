@@ -56,6 +56,15 @@ TEST_F(Backup, HardLinkPlantedAsTheArchiveLogIsNotWrittenThrough) {
     EXPECT_TRUE(Has(Log(), L" Выгрузка информационной базы успешно завершена"));
 }
 
+// A log made empty for the run holds nothing of an earlier one: the journal does not say it does.
+TEST_F(Backup, LogTheClientDidNotWriteIsToldAsSuch) {
+    Controls("NoLog=1\r\n");
+    EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(Has(log, L" Клиент 1С не записал журнал выгрузки в этот раз"));
+    EXPECT_FALSE(HasStarting(log, L" Журнал выгрузки не прочитан"));
+}
+
 TEST_F(Backup, NoPlaceForTheClientsLogRunsNoClient) {
     const std::wstring missing = work / L"нет такой папки";
     environment = {{L"TMP", missing}, {L"TEMP", missing}};
