@@ -137,6 +137,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         return BackupExit::BaseBusy;
     }
     RenameInterruptedDumps(plan.archiveFolder, report);
+    RunLogFolder logs([&](const std::wstring& why) { report.Journal(L" " + why); });
 
     Failures failures;
     // Unlocked at the end whenever the lock is ours: set by this run, or left by an interrupted one.
@@ -152,7 +153,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         } else if (plan.lock) {
             // Recorded before it is asked for: a run cut short inside the lock leaves its trace.
             WriteLockRecord(folder, GuardLine(L"bdadmin81 /backup"));
-            failures.Add(ExitOfStep(LockBase(client, plan.login, report, LogFileName(plan.archiveFolder)),
+            failures.Add(ExitOfStep(LockBase(client, plan.login, report, &logs),
                                     BackupExit::NotLocked, report));
             ours = Present(folder, L"1Cv8.CDN");
             if (!ours) RemoveLockRecord(folder);
@@ -165,14 +166,14 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
 
     DumpOutcome dump{.dump = {Failure::NotDone}};
     if (!failures.Any()) {
-        dump = DumpBase(client, plan.login, plan.archiveFolder, report, DumpNaming::Working);
+        dump = DumpBase(client, plan.login, plan.archiveFolder, report, DumpNaming::Working, &logs);
         failures.Add(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
         if (!dump.log.Done()) report.Journal(L" Журнал выгрузки не прочитан: " + dump.log.reason);
     }
 
     bool leftLocked = false;
     if (ours) {
-        failures.Add(ExitOfStep(UnlockBase(client, plan.login, report, LogFileName(plan.archiveFolder)),
+        failures.Add(ExitOfStep(UnlockBase(client, plan.login, report, &logs),
                                 BackupExit::NotUnlocked, report));
         leftLocked = Present(folder, L"1Cv8.CDN");
         // The record stays with a lock that stays: the next run knows the lock for ours.

@@ -24,8 +24,9 @@ void ReportFailure(ClientReport& report, const std::wstring& reason, const std::
 
 } // namespace
 
-DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
-                       ClientReport& report, const std::wstring& failureStatus) {
+DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, ClientReport& report,
+                       const std::wstring& failureStatus) {
+    const std::wstring folder = FolderPartOf(client.clientExe);
     DWORD error = 0, exitCode = 0;
     if (client.timeoutMs == INFINITE) {
         if (ExecAndWait(client.clientExe, params, SW_SHOWNORMAL, &folder, &error, &exitCode)) return exitCode;
@@ -41,7 +42,8 @@ DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, co
     throw OperationFailure(Failure::ClientNotStarted, reason, error);
 }
 
-std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params, const std::wstring& folder) {
+std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params) {
+    const std::wstring folder = FolderPartOf(client.clientExe);
     if (client.timeoutMs != INFINITE)
         return TimedRun::Start(client.clientExe, params, SW_SHOWNORMAL, &folder, client.timeoutMs);
     ExecNoWait(client.clientExe, params, SW_SHOWNORMAL, &folder);

@@ -1,6 +1,8 @@
 #pragma once
 // A run of the 1C client as every operation makes it: ClientExe, the normal show value, the
-// infobase folder as the working folder, with the values taken once, when the operation began.
+// client's own folder as the working folder, with the values taken once, when the operation began.
+// Never the base's folder: office users write there, and a DLL the client looks for in its working
+// folder would load from it with the administrator's rights.
 #include <optional>
 #include <string>
 
@@ -22,12 +24,12 @@ struct ClientSetup {
 // that cannot be started is not taken for a finished run: the client run ends, the status says
 // the operation was not done (failureStatus; none when empty), the journal names the client path
 // and the system's reason, and OperationFailure (ClientNotStarted) carries the same text on.
-DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, const std::wstring& folder,
-                      ClientReport& report, const std::wstring& failureStatus);
+DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, ClientReport& report,
+                       const std::wstring& failureStatus);
 
 // Starts the client without waiting; nothing is examined. Under a time-out the run is handed back,
 // to be ended by WaitForClient (or by its own end of life) when it runs past it.
-std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params, const std::wstring& folder);
+std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params);
 // The journal's line for a client that ended with a failure code.
 std::wstring ClientFailedLine(DWORD exitCode);
 

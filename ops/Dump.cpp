@@ -16,12 +16,14 @@ namespace {
 constexpr wchar_t kNotDone[] = L"Архивирование базы данных не выполнено";
 
 // The log's lines go to the journal only when the client wrote the log in this run; a missing
-// log raises the input/output error. Lines read before a read error go in first.
-void CopyLogToJournal(const std::wstring& logFile, const FileState& before, ClientReport& report) {
+// log raises the input/output error. Lines read before a read error go in first. A fresh log
+// (made empty for this run) that is as it was holds nothing of an earlier one.
+void CopyLogToJournal(const std::wstring& logFile, bool fresh, const FileState& before, ClientReport& report) {
     const FileState after = StateOf(logFile);
     if (after.exists && !WrittenBetween(before, after)) {
-        report.Journal(L" Клиент 1С не записал журнал выгрузки в этот раз: файл " + logFile +
-                       L" остался от прежнего запуска");
+        report.Journal(fresh ? std::wstring(L" Клиент 1С не записал журнал выгрузки в этот раз")
+                             : L" Клиент 1С не записал журнал выгрузки в этот раз: файл " + logFile +
+                                   L" остался от прежнего запуска");
         return;
     }
     std::vector<std::wstring> lines;
@@ -67,7 +69,7 @@ void PutInPlace(const std::wstring& working, const std::wstring& dumpFile, Clien
 } // namespace
 
 DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
-                     ClientReport& report, DumpNaming naming) {
+                     ClientReport& report, DumpNaming naming, RunLogFolder* outLogs) {
     DumpOutcome outcome;
     outcome.dump = Attempt([&] {
         report.Status(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
@@ -76,7 +78,7 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         ::GetLocalTime(&today);
         outcome.file = DumpFileName(arhFolder, ShortDateText(today));
         const std::wstring target = naming == DumpNaming::Working ? WorkingDumpName(outcome.file) : outcome.file;
-        const std::wstring logFile = LogFileName(arhFolder);
+        const std::wstring logFile = outLogs ? outLogs->NewLog() : LogFileName(arhFolder);
         const std::wstring args = DumpArgs(locked, client.permissionCode, logFile, login, target);
         report.ClientRunStarts();
         report.Status(L"Выполняется архивирование баз данных 1С");
@@ -94,7 +96,7 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         };
         DWORD exitCode = 0;
         try {
-            exitCode = RunClientAndWait(client, args, login.folder, report, kNotDone);
+            exitCode = RunClientAndWait(client, args, report, kNotDone);
         } catch (const OperationFailure&) {
             setAsideIfLeft();
             throw;
@@ -106,7 +108,7 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         report.Status(made ? L"Архивирование базы данных завершено" : kNotDone);
         // Its error must not hide that no dump was made: the line about the file comes first.
         outcome.log = Attempt([&] {
-            CopyLogToJournal(logFile, logBefore, report);
+            CopyLogToJournal(logFile, outLogs != nullptr, logBefore, report);
             return Outcome{};
         });
         if (exitCode != 0) report.Journal(ClientFailedLine(exitCode));

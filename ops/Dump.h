@@ -1,6 +1,7 @@
 #pragma once
 // Dumping the infobase into a dated file in the archive folder, and the client's log into the journal.
 #include "ClientRun.h"
+#include "client/RunLogFolder.h"
 
 struct DumpOutcome {
     std::wstring file; // the dump file of this run
@@ -13,6 +14,8 @@ struct DumpOutcome {
 // it is done, so that no half-written file is ever counted or moved aside as a dump.
 enum class DumpNaming { Direct, Working };
 
-// A dump that did not come off is renamed "(не завершена)" (ClientPath.h), never removed.
+// A dump that did not come off is renamed "(не завершена)" (ClientPath.h), never removed. The
+// client's log is the archive's log.txt, as the window's users know it, or with outLogs (the
+// unattended run) a new one there.
 DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
-                     ClientReport& report, DumpNaming naming = DumpNaming::Direct);
+                     ClientReport& report, DumpNaming naming = DumpNaming::Direct, RunLogFolder* outLogs = nullptr);

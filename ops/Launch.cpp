@@ -10,7 +10,7 @@ Outcome LaunchBase(const ClientSetup& client, const Login& login, const std::wst
         report.ClientRunStarts();
         report.Journal(L" Запуск БД в режиме " + mode);
         report.Pause(2000);
-        const DWORD exitCode = RunClientAndWait(client, args, login.folder, report, L"");
+        const DWORD exitCode = RunClientAndWait(client, args, report, L"");
         report.ClientRunEnds();
         if (exitCode == 0) return Outcome{};
         report.Journal(ClientFailedLine(exitCode));

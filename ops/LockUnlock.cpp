@@ -37,6 +37,8 @@ void JournalClientLog(const std::wstring& outLog, const FileState& before, Clien
     report.JournalLines(lines);
 }
 
+std::wstring NewLogIn(RunLogFolder* outLogs) { return outLogs ? outLogs->NewLog() : std::wstring(); }
+
 // The lock is the configuration's own handler, not the platform's: whether it took is told by
 // the marker file alone, so the outcome is read from it rather than assumed.
 Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& args, const Road& road,
@@ -46,7 +48,7 @@ Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& a
     report.Journal(road.startLine);
     report.Pause(2000);
     const FileState logBefore = outLog.empty() ? FileState{} : StateOf(outLog);
-    const DWORD exitCode = RunClientAndWait(client, args, login.folder, report, road.notDone);
+    const DWORD exitCode = RunClientAndWait(client, args, report, road.notDone);
     report.ClientRunEnds();
     JournalClientLog(outLog, logBefore, report);
     const bool changed = FileExistsIn(login.folder, L"1Cv8.CDN") == road.locks;
@@ -66,16 +68,20 @@ Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& a
 
 } // namespace
 
-Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report, const std::wstring& outLog) {
-    return Attempt([&] { return Run(client, login, LockArgs(login, outLog), kLock, outLog, report); });
+Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report, RunLogFolder* outLogs) {
+    return Attempt([&] {
+        const std::wstring outLog = NewLogIn(outLogs);
+        return Run(client, login, LockArgs(login, outLog), kLock, outLog, report);
+    });
 }
 
-Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report, const std::wstring& outLog) {
+Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report, RunLogFolder* outLogs) {
     return Attempt([&] {
+        const std::wstring outLog = NewLogIn(outLogs);
         const std::wstring args = UnlockArgs(client.permissionCode, login, outLog);
         // The first of the unlock's two runs goes on by itself beside the rest; the log is the
         // second's alone, so that two clients never write one file.
-        std::optional<TimedRun> first = StartClient(client, UnlockArgs(client.permissionCode, login), login.folder);
+        std::optional<TimedRun> first = StartClient(client, UnlockArgs(client.permissionCode, login));
         const Outcome unlocked = Run(client, login, args, kUnlock, outLog, report);
         // The second run decides: the first may well fail for the second holding the base.
         if (const DWORD exitCode = WaitForClient(first, client, report, kUnlock.notDone))

@@ -2,10 +2,13 @@
 // Locking the infobase against the users' sessions, and lifting the lock.
 #include "ClientRun.h"
 
+#include "client/RunLogFolder.h"
+
 // Done when the client ended well and the marker file says it took: present after the lock, gone
 // after the unlock; NotDone when the marker says otherwise, ClientFailed when the client ended with
-// a failure code. With outLog (the unattended run) the client is asked to write its messages
-// there, and what it wrote in this run goes into the journal: its reason, when it failed.
-Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report, const std::wstring& outLog = {});
+// a failure code. With outLogs (the unattended run) the client is asked to write its messages into
+// a new log there, and what it wrote in this run goes into the journal: its reason, when it failed.
+Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report,
+                 RunLogFolder* outLogs = nullptr);
 Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report,
-                   const std::wstring& outLog = {});
+                   RunLogFolder* outLogs = nullptr);

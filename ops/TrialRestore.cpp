@@ -11,6 +11,7 @@
 #include "client/ClientLog.h"
 #include "client/FileState.h"
 #include "client/FolderTree.h"
+#include "client/RunLogFolder.h"
 
 namespace {
 
@@ -100,21 +101,23 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
     report.Journal(L" Пробная загрузка выгрузки " + plan.dumpFile);
     const ScratchBase scratch(plan.scratchParent, report);
     const std::wstring& folder = scratch.Folder();
-    const std::wstring log = InFolder(folder, L"log.txt");
+    RunLogFolder logs([&](const std::wstring& why) { report.Journal(L" " + why); });
+    std::wstring log = logs.NewLog();
     const auto fails = [&](const std::wstring& why) {
         report.Journal(L" " + std::wstring(kNotLoaded) + L": " + why);
         return Outcome{Failure::NotDone};
     };
 
     FileState before = StateOf(log);
-    DWORD code = RunClientAndWait(client, CreateInfobaseArgs(folder, log), folder, report, L"");
+    DWORD code = RunClientAndWait(client, CreateInfobaseArgs(folder, log), report, L"");
     JournalLog(log, before, report);
     if (code != 0) return fails(L"пробная база не создана, клиент завершился с кодом " + std::to_wstring(code));
     const std::uint64_t empty = InfobaseSize(folder);
     if (empty == 0) return fails(L"пробная база не создана: нет файла 1Cv8.1CD в " + folder);
 
+    log = logs.NewLog();
     before = StateOf(log);
-    code = RunClientAndWait(client, RestoreArgs(folder, plan.dumpFile, log), folder, report, L"");
+    code = RunClientAndWait(client, RestoreArgs(folder, plan.dumpFile, log), report, L"");
     const bool said = JournalLog(log, before, report);
     if (code != 0) return fails(L"клиент завершился с кодом " + std::to_wstring(code));
     if (InfobaseSize(folder) <= empty) return fails(L"база после загрузки не больше пустой");

@@ -118,7 +118,7 @@ TEST_P(DumpOf, BaseGoesIntoTheDatedFileAndTheLogIntoTheJournal) {
     if (locked) expected.push_back(std::wstring(L"/UC") + kCode);
     expected = Concat(expected, {L"/Out" + logFile, L"/F", base, L"/N", kUser, L"/P", kPassword, L"/DumpIB", dumpFile});
     EXPECT_EQ(dump.args, expected);
-    ExpectClientRunRule(dump, base);
+    ExpectClientRunRule(dump);
     EXPECT_GT(FileSize(dumpFile), 0u) << base::WideToUtf8(dumpFile);
 
     const auto hidden = watch.MainFirstSeen(false);

@@ -42,8 +42,8 @@ TEST_F(Bases, EveryBaseOfTheFileInItsOrderEachIntoItsOwnFolder) {
     EXPECT_FALSE(standin::IsLocked(store));
     const StandinRecord record = Record();
     ASSERT_EQ(record.finished.size(), 8u);
-    EXPECT_EQ(record.finished.front().cwd, base) << "in file order";
-    EXPECT_EQ(record.finished.back().cwd, store);
+    EXPECT_EQ(BaseOf(record.finished.front()), base) << "in file order";
+    EXPECT_EQ(BaseOf(record.finished.back()), store);
     EXPECT_EQ(Log().front(), L" База «Бухгалтерия»");
     EXPECT_EQ(StoreLog().front(), L" База «Склад»");
     EXPECT_EQ(StoreLog().back(), L" Резервное копирование завершено");
@@ -67,7 +67,7 @@ TEST_F(Bases, BaseThatFailsCostsTheNextOneNothingAndGivesItsCode) {
 
 TEST_F(Bases, BaseSwitchChoosesTheBasesToRun) {
     EXPECT_EQ(RunWith(TwoBases(), L"/backup \"" + settings + L"\" /base склад"), std::optional<DWORD>(0));
-    for (const RecordedRun& r : Record().finished) EXPECT_EQ(r.cwd, store);
+    for (const RecordedRun& r : Record().finished) EXPECT_EQ(BaseOf(r), store);
     EXPECT_FALSE(PathExists(archive + L"\\" + DumpName(DaysAgo(0))));
     EXPECT_EQ(RunWith(TwoBases(), L"/backup \"" + settings + L"\" /base Касса"), std::optional<DWORD>(2));
     EXPECT_TRUE(HasStarting(Printed(), L" Ошибка в файле настроек \"" + settings + L"\": нет раздела [Backup Касса]"));

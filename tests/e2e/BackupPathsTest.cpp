@@ -99,7 +99,7 @@ TEST_F(BackupPaths, RelativePathsAreTheSettingsFilesFolder) {
     EXPECT_EQ(Run(ini), std::optional<DWORD>(0));
     const StandinRecord record = Record();
     ASSERT_FALSE(record.finished.empty());
-    for (const RecordedRun& r : record.finished) EXPECT_EQ(r.cwd, base);
+    for (const RecordedRun& r : record.finished) EXPECT_EQ(BaseOf(r), base);
     EXPECT_GT(ReadFileBytes(archive + L"\\" + DumpName(DaysAgo(0))).size(), 0u);
     ASSERT_FALSE(Log().empty());
     EXPECT_EQ(Log().back(), L" Резервное копирование завершено");

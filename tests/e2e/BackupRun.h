@@ -90,6 +90,7 @@ protected:
     std::optional<DWORD> RunArguments(const std::wstring& arguments, DWORD timeoutMs = 60000) {
         LaunchOptions options;
         options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
+        options.environment.insert(options.environment.end(), environment.begin(), environment.end());
         options.arguments = arguments;
         options.stdoutFile = work / L"stdout.txt";
         options.waitIdle = false;
@@ -128,6 +129,8 @@ protected:
     const std::wstring archive = work / L"Архив\\Ночные";
     const std::wstring settings = work / L"настройки.ini";
     bool shownWindow = false;
+    // More variables for the run's environment.
+    std::vector<std::pair<std::wstring, std::wstring>> environment;
 };
 
 inline std::wstring Kind(const RecordedRun& run) {
@@ -138,6 +141,15 @@ inline std::wstring Kind(const RecordedRun& run) {
     if (!a.empty() && a.back() == L"ЗавершитьРаботуПользователей") return L"lock";
     if (!a.empty() && a.back() == L"РазрешитьРаботуПользователей") return L"unlock";
     return L"other";
+}
+
+// The client's own folder, where every client run starts.
+inline std::wstring ClientFolder() { return FolderOf(WindowsPathOfUnix(STANDIN_CLIENT_UNIX)); }
+
+// The base a run worked on: the value after /F.
+inline std::wstring BaseOf(const RecordedRun& run) {
+    const auto f = std::find(run.args.begin(), run.args.end(), L"/F");
+    return f != run.args.end() && f + 1 != run.args.end() ? *(f + 1) : std::wstring();
 }
 
 inline std::vector<std::wstring> Kinds(const StandinRecord& record) {

@@ -14,7 +14,8 @@ TEST_F(Backup, WholeRunLocksDumpsUnlocksAndWritesItsLog) {
     const StandinRecord record = Record();
     ASSERT_EQ(Kinds(record), (std::vector<std::wstring>{L"lock", L"dump", L"unlock", L"unlock"}));
     for (const RecordedRun& r : record.finished) {
-        EXPECT_EQ(r.cwd, base);
+        EXPECT_EQ(r.cwd, ClientFolder());
+        EXPECT_EQ(BaseOf(r), base);
         EXPECT_EQ(r.show, SW_SHOWNORMAL);
     }
     EXPECT_EQ(record.finished[1].args.front(), L"config");

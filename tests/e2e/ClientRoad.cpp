@@ -76,9 +76,9 @@ StartedRun ClientRoad::WaitStartedRun(DWORD timeoutMs) const {
     return record.started.front();
 }
 
-void ExpectClientRunRule(const RecordedRun& r, const std::wstring& base) {
+void ExpectClientRunRule(const RecordedRun& r) {
     EXPECT_EQ(r.show, SW_SHOWNORMAL);
-    EXPECT_EQ(r.cwd, base);
+    EXPECT_EQ(r.cwd, FolderOf(StandinClientExe()));
 }
 
 std::wstring ShownAlert(DWORD pid) {

@@ -48,8 +48,9 @@ public:
     BdAdminRun run;
 };
 
-// The client run rule: normal show value, the infobase folder as the working folder.
-void ExpectClientRunRule(const RecordedRun& r, const std::wstring& base);
+// The client run rule: normal show value, the client's own folder as the working folder (never
+// the base's, which office users write).
+void ExpectClientRunRule(const RecordedRun& r);
 
 // The alert as the user reads it; an empty text while it is hidden.
 std::wstring ShownAlert(DWORD pid);

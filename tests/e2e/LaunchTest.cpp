@@ -50,7 +50,7 @@ TEST_P(Launch, WindowStaysHiddenUntilTheClientIsClosed) {
                                   std::wstring(L"/P"), std::wstring(kPassword)})
         expected.push_back(a);
     EXPECT_EQ(launch.args, expected);
-    ExpectClientRunRule(launch, base);
+    ExpectClientRunRule(launch);
 
     const auto hidden = watch.MainFirstSeen(false);
     ASSERT_TRUE(hidden);

@@ -38,7 +38,7 @@ TEST_F(LockUnlock, LockThenUnlockWithAlertsJournalAndButtons) {
         const RecordedRun lock = road.WaitFinishedRuns(1).at(0);
         ASSERT_TRUE(JournalBecomes(run, {L" Начало выполнения блокировки БД...", L" Блокировка БД завершена"}));
         EXPECT_EQ(lock.args, LockArgs(base));
-        ExpectClientRunRule(lock, base);
+        ExpectClientRunRule(lock);
         EXPECT_TRUE(standin::IsLocked(base));
 
         const auto hidden = watch.MainFirstSeen(false);
@@ -63,8 +63,8 @@ TEST_F(LockUnlock, LockThenUnlockWithAlertsJournalAndButtons) {
         const RecordedRun& second = runs[2];
         EXPECT_EQ(first.args, UnlockArgs(base));
         EXPECT_EQ(second.args, UnlockArgs(base));
-        ExpectClientRunRule(first, base);
-        ExpectClientRunRule(second, base);
+        ExpectClientRunRule(first);
+        ExpectClientRunRule(second);
         EXPECT_GE(second.start, first.start + 2000) << "the second run follows the pause";
         EXPECT_FALSE(standin::IsLocked(base));
 

@@ -58,7 +58,7 @@ TEST_F(DuringThePause, AnotherBaseChosenInThePauseDoesNotMixWithTheLockedOne) {
     const RecordedRun lock = road.WaitFinishedRuns(1).at(0);
     EXPECT_TRUE(JournalBecomes(run, {L" Начало выполнения блокировки БД...", L" Блокировка БД завершена"}));
     EXPECT_EQ(lock.args.at(2), base) << "/F is the base of the click";
-    ExpectClientRunRule(lock, base);
+    ExpectClientRunRule(lock);
     EXPECT_TRUE(standin::IsLocked(base));
     EXPECT_FALSE(standin::IsLocked(other));
     EXPECT_TRUE(Becomes(run, kUnlocked)) << "the buttons are those of the base chosen now";

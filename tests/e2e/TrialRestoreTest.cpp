@@ -23,10 +23,16 @@ TEST_F(Backup, VerifyRestoreLoadsTheDumpIntoAScratchBaseAfterTheUnlock) {
     const std::wstring scratch = create.args[1].substr(5);
     EXPECT_EQ(create.args[1].substr(0, 5), L"File=");
     EXPECT_EQ(scratch.rfind(archive + L"\\bdadmin81-проверка ", 0), 0u) << base::WideToUtf8(scratch);
-    EXPECT_EQ(create.args[2], L"/Out" + scratch + L"\\log.txt");
-    EXPECT_EQ(restore.args, (std::vector<std::wstring>{L"config", L"/F", scratch, L"/RestoreIB", dump,
-                                                       L"/Out" + scratch + L"\\log.txt"}))
+    EXPECT_EQ(create.args[2].rfind(L"/Out", 0), 0u);
+    EXPECT_EQ(create.args[2].find(scratch), std::wstring::npos) << "the client's log is not the scratch base's";
+    ASSERT_EQ(restore.args.size(), 6u);
+    EXPECT_EQ(std::vector<std::wstring>(restore.args.begin(), restore.args.end() - 1),
+              (std::vector<std::wstring>{L"config", L"/F", scratch, L"/RestoreIB", dump}))
         << "no user: the new base has none";
+    EXPECT_EQ(restore.args[5].rfind(L"/Out", 0), 0u);
+    EXPECT_NE(restore.args[5], create.args[2]) << "each run its own log";
+    EXPECT_EQ(create.cwd, ClientFolder());
+    EXPECT_EQ(restore.cwd, ClientFolder());
     EXPECT_FALSE(PathExists(scratch)) << "the scratch base stays";
     EXPECT_FALSE(standin::IsLocked(base));
     const std::vector<std::wstring> log = Log();
