@@ -139,7 +139,11 @@ OwnFolder MakeOwnFolder(const std::wstring& parent, const std::wstring& name) {
     const std::wstring what = L"Не удалось создать папку " + folder.path;
     base::UniqueFile into(::CreateFileW(parent.c_str(), FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE, kShareAll,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!into) base::ThrowLastError(what);
+    if (!into) {
+        const DWORD code = ::GetLastError();
+        // A missing parent is a missing path, as CreateDirectoryW says, not a missing file.
+        throw base::SystemError(code == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : code, what);
+    }
     const base::UniqueLocal<void> descriptor = OwnFolderDescriptor();
     // Made and opened in one call: no moment in which another folder could stand under the name.
     const NTSTATUS status = OpenRelative(
