@@ -1,6 +1,38 @@
 #pragma once
-// A folder of our own removed with all it holds (the trial restore's scratch base).
+// A folder of our own inside a folder others can write (the trial restore's scratch base): made
+// with a DACL of its own, held open while in use, and removed with all it holds through handles,
+// never through paths that someone could have turned into links meanwhile.
+#include <windows.h>
+
 #include <string>
 
-// Raises base::SystemError naming the first file or folder that would not go.
-void RemoveFolderTree(const std::wstring& folder);
+#include "base/Error.h"
+#include "base/Handle.h"
+
+struct OwnFolder {
+    std::wstring path;
+    // Held while the folder is in use: no one can rename or delete the folder (no delete sharing),
+    // while the client still creates, writes and renames files inside it.
+    base::UniqueFile handle;
+};
+
+// The path now names something other than the folder that was made.
+class FolderReplaced : public base::Exception {
+public:
+    using Exception::Exception;
+};
+
+// Makes `name` inside `parent` and hands back its handle, taken by the same call that made it.
+// Raises base::SystemError with the system's reason (a missing parent, a name already taken).
+OwnFolder MakeOwnFolder(const std::wstring& parent, const std::wstring& name);
+
+// The DACL of such a folder: this user, SYSTEM and Administrators, full control, inherited by
+// what is made inside, nothing inherited from the parent. A self-relative descriptor.
+base::UniqueLocal<void> OwnFolderDescriptor();
+
+// Empties the folder through its handle (each entry opened relative to its folder, a link removed
+// as itself and never entered), then removes the folder itself if its path still names it.
+// Raises base::SystemError naming the first entry that would not go (the rest is still removed),
+// and FolderReplaced when the path names something else: nothing is removed through the path
+// then; the folder that was made is emptied through its handle and left where it was moved.
+void RemoveFolderTree(OwnFolder folder);

@@ -18,7 +18,8 @@ namespace {
 constexpr wchar_t kNotLoaded[] = L"Выгрузка не загружается";
 
 // The scratch base: a folder of its own, named by the time and the process so that no two
-// trials share one, removed with all it holds when the trial ends.
+// trials share one, readable only by this user, SYSTEM and Administrators, held open while the
+// trial runs and removed with all it holds when it ends.
 class ScratchBase {
 public:
     ScratchBase(const std::wstring& parent, ClientReport& report) : report_(report) {
@@ -27,26 +28,27 @@ public:
         wchar_t name[96];
         std::swprintf(name, 96, L"bdadmin81-проверка %04u%02u%02u-%02u%02u%02u-%lu", now.wYear, now.wMonth, now.wDay,
                       now.wHour, now.wMinute, now.wSecond, static_cast<unsigned long>(::GetCurrentProcessId()));
-        folder_ = InFolder(parent, name);
-        if (!::CreateDirectoryW(folder_.c_str(), nullptr)) {
-            const DWORD code = ::GetLastError();
-            throw OperationFailure(Failure::Error, L"Не удалось создать папку пробной базы " + folder_ + L": " +
-                                                       base::SystemErrorText(code), code);
+        try {
+            folder_ = MakeOwnFolder(parent, name);
+        } catch (const base::SystemError& e) {
+            throw OperationFailure(Failure::Error, L"Не удалось создать папку пробной базы " + InFolder(parent, name) +
+                                                       L": " + base::SystemErrorText(e.Code()), e.Code());
         }
     }
     ScratchBase(const ScratchBase&) = delete;
     ScratchBase& operator=(const ScratchBase&) = delete;
     ~ScratchBase() {
+        const std::wstring path = folder_.path;
         try {
-            RemoveFolderTree(folder_);
+            RemoveFolderTree(std::move(folder_));
         } catch (const base::Exception& e) {
-            report_.Journal(L" Пробная база " + folder_ + L" не удалена: " + e.Message());
+            report_.Journal(L" Пробная база " + path + L" не удалена: " + e.Message());
         }
     }
-    const std::wstring& Folder() const noexcept { return folder_; }
+    const std::wstring& Folder() const noexcept { return folder_.path; }
 
 private:
-    std::wstring folder_;
+    OwnFolder folder_;
     ClientReport& report_;
 };
 

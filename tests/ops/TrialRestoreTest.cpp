@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "Paths.h"
+#include "Wait.h"
 #include "base/Com.h"
 #include "RecordingReport.h"
 #include "ops/Dump.h"
@@ -66,6 +68,34 @@ TEST_F(Trial, LoadThatHangsIsEndedAndTheScratchBaseStillGoes) {
     client.timeoutMs = 2000;
     EXPECT_EQ(Load(file).failure, Failure::ClientTimedOut);
     EXPECT_TRUE(ScratchEmpty());
+}
+
+// While the load runs, someone renames the scratch base and puts a link to their own folder in
+// its place (Wine lets a Unix rename past the held handle; on Windows a junction's owner is held
+// off by it): the removal at the end leaves their folder alone and says why.
+TEST_F(Trial, ScratchBaseReplacedByALinkMidTrialLeavesTheFolderItPointsAtAlone) {
+    const std::wstring file = Dump("RestoreDelayMs=600000\r\n");
+    client.timeoutMs = 3000;
+    e2e::TempFolder other{L"bdops Чужая"};
+    e2e::WriteFileUtf8(other / L"ценное.txt", "ценное");
+    std::wstring made;
+    std::thread swap([&] {
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            const std::vector<std::wstring> names = e2e::NamesIn(scratch.Path());
+            return names.size() == 1 && e2e::PathExists(scratch / (names[0] + L"\\1Cv8.1CD"));
+        }));
+        made = scratch / e2e::NamesIn(scratch.Path())[0];
+        ::Sleep(500); // the creating run's last writes
+        e2e::MoveByUnix(made, scratch / L"перенесена");
+        e2e::MakeFolderLink(made, other.Path());
+    });
+    const Outcome out = Load(file);
+    swap.join();
+    EXPECT_FALSE(out.Done());
+    EXPECT_EQ(e2e::ReadFileBytes(other / L"ценное.txt"), "ценное");
+    EXPECT_TRUE(Journaled(L"Пробная база " + made + L" не удалена: по этому пути уже не та папка"));
+    e2e::RemoveFolderLink(made);
+    EXPECT_TRUE(e2e::RemoveTree(scratch / L"перенесена"));
 }
 
 TEST_F(Trial, ScratchFolderThatCannotBeMadeIsAnErrorWithItsPath) {
