@@ -22,25 +22,28 @@ std::wstring TempFolder() {
     return path;
 }
 
-// Never a folder that is there already: whatever holds the name was not made by this run.
-std::wstring MakeFolder() {
+// Never a folder that is there already: whatever holds the name was not made by this run. Made
+// with a DACL of its own: a task run as SYSTEM has C:\Windows\Temp, where users create entries.
+OwnFolder MakeFolder() {
     const std::wstring temp = TempFolder();
     for (int attempt = 0;; ++attempt) {
-        const std::wstring folder = temp + L"bdadmin81-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                    std::to_wstring(++folders) + L"-" + std::to_wstring(::GetTickCount64());
-        if (::CreateDirectoryW(folder.c_str(), nullptr)) return folder;
-        const DWORD code = ::GetLastError();
-        if (code != ERROR_ALREADY_EXISTS || attempt == 100)
-            throw base::SystemError(code, L"Не удалось создать папку для журнала клиента 1С " + folder);
+        const std::wstring name = L"bdadmin81-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(++folders) + L"-" + std::to_wstring(::GetTickCount64());
+        try {
+            return MakeOwnFolder(temp, name);
+        } catch (const base::SystemError& e) {
+            if (e.Code() != ERROR_ALREADY_EXISTS && e.Code() != ERROR_FILE_EXISTS) throw;
+            if (attempt == 100) throw;
+        }
     }
 }
 
 } // namespace
 
 RunLogFolder::~RunLogFolder() {
-    if (folder_.empty()) return;
+    if (!folder_) return;
     try {
-        RemoveFolderTree(folder_);
+        RemoveFolderTree(std::move(*folder_));
     } catch (const base::Exception& e) {
         try {
             if (leftBehind_) leftBehind_(e.Message());
@@ -50,8 +53,8 @@ RunLogFolder::~RunLogFolder() {
 }
 
 std::wstring RunLogFolder::NewLog() {
-    if (folder_.empty()) folder_ = MakeFolder();
-    const std::wstring log = folder_ + L"\\log-" + std::to_wstring(++logs_) + L".txt";
+    if (!folder_) folder_ = MakeFolder();
+    const std::wstring log = folder_->path + L"\\log-" + std::to_wstring(++logs_) + L".txt";
     base::UniqueFile file(::CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) base::ThrowLastError(L"Не удалось создать журнал клиента 1С " + log);
     return log;

@@ -2,9 +2,12 @@
 // The client's /Out logs of an unattended run. A log under a name in a folder other users write
 // (the archive folder) would let a link planted there make the client overwrite what it points to;
 // so each log is a file made new in a folder of the run's own under the user's temporary folder,
-// which lies in the user's profile: only that user, SYSTEM and administrators write there.
+// made with a DACL of its own and held open while the run uses it.
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "FolderTree.h"
 
 class RunLogFolder {
 public:
@@ -21,10 +24,10 @@ public:
     // without a place for its log.
     std::wstring NewLog();
     // Empty until the first log.
-    const std::wstring& Folder() const noexcept { return folder_; }
+    std::wstring Folder() const { return folder_ ? folder_->path : std::wstring(); }
 
 private:
     LeftBehind leftBehind_;
-    std::wstring folder_;
+    std::optional<OwnFolder> folder_;
     unsigned logs_ = 0;
 };

@@ -64,7 +64,7 @@ TEST_F(FolderTree, NestedTreeWithReadOnlyFilesGoesAndALinkInsideIsNeverEntered) 
         EXPECT_NE(failure.find(L"ссылку " + path + L"\\вложенная\\ссылка"), std::wstring::npos) << failure;
         EXPECT_EQ(e2e::NamesIn(path), std::vector<std::wstring>{L"вложенная"});
         EXPECT_EQ(e2e::NamesIn(path + L"\\вложенная"), std::vector<std::wstring>{L"ссылка"});
-        e2e::RemoveFolderLink(path + L"\\вложенная\\ссылка");
+        e2e::RemoveLink(path + L"\\вложенная\\ссылка");
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(FolderTree, FolderNoLongerUnderItsPathIsNotRemovedThroughThePath) {
         EXPECT_TRUE(e2e::PathExists(moved)) << "ours stays where it was moved";
         ASSERT_TRUE(e2e::RemoveTree(moved));
         if (link)
-            e2e::RemoveFolderLink(path);
+            e2e::RemoveLink(path);
         else
             ASSERT_TRUE(e2e::RemoveTree(path));
     }
@@ -119,7 +119,7 @@ TEST_F(FolderTree, NameAlreadyTakenByALinkIsRefused) {
         EXPECT_EQ(e.Code(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     }
     EXPECT_TRUE(victim.Intact());
-    e2e::RemoveFolderLink(parent / L"bdadmin81-проверка 1");
+    e2e::RemoveLink(parent / L"bdadmin81-проверка 1");
 }
 
 std::wstring SidText(PSID sid) {

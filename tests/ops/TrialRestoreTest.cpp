@@ -94,7 +94,7 @@ TEST_F(Trial, ScratchBaseReplacedByALinkMidTrialLeavesTheFolderItPointsAtAlone) 
     EXPECT_FALSE(out.Done());
     EXPECT_EQ(e2e::ReadFileBytes(other / L"ценное.txt"), "ценное");
     EXPECT_TRUE(Journaled(L"Пробная база " + made + L" не удалена: по этому пути уже не та папка"));
-    e2e::RemoveFolderLink(made);
+    e2e::RemoveLink(made);
     EXPECT_TRUE(e2e::RemoveTree(scratch / L"перенесена"));
 }
 

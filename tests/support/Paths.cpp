@@ -86,44 +86,6 @@ void MakeFolder(const std::wstring& path) {
 
 bool PathExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-namespace {
-
-// The Unix path of a name that need not exist yet; its folder does.
-std::wstring UnixName(const std::wstring& path) {
-    const std::string folder = UnixPathOf(FolderOf(path));
-    if (folder.empty()) throw DriverError(L"Нет пути Unix для " + path);
-    return base::Utf8ToWide(folder) + L"/" + FileNameOf(path);
-}
-
-// Wine starts an ELF program itself but cannot wait for it through its handle: the caller waits
-// for what it does instead.
-template <class Done>
-void RunUnix(const std::wstring& program, std::initializer_list<std::wstring> unixArgs, Done done) {
-    std::wstring line = program;
-    for (const std::wstring& a : unixArgs) line += L" \"" + a + L"\"";
-    STARTUPINFOW si{sizeof si};
-    base::UniqueProcessInformation pi;
-    std::wstring exe = L"Z:" + program;
-    for (wchar_t& c : exe) if (c == L'/') c = L'\\';
-    if (!::CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, pi.put()))
-        throw DriverError(L"Не запускается " + program);
-    if (!WaitUntil(done)) throw DriverError(L"Не сделано: " + line);
-}
-
-} // namespace
-
-void MakeFolderLink(const std::wstring& link, const std::wstring& target) {
-    RunUnix(L"/bin/ln", {L"-s", UnixName(target), UnixName(link)},
-            [&] { return PathExists(link) && (::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT); });
-}
-
-void RemoveFolderLink(const std::wstring& link) {
-    RunUnix(L"/bin/rm", {UnixName(link)}, [&] { return !PathExists(link); });
-}
-
-void MoveByUnix(const std::wstring& from, const std::wstring& to) {
-    RunUnix(L"/bin/mv", {UnixName(from), UnixName(to)}, [&] { return !PathExists(from) && PathExists(to); });
-}
 
 std::wstring LongName(const std::wstring& path) {
     if (path.rfind(L"\\\\?\\", 0) == 0) return path;
@@ -202,6 +164,13 @@ void RemoveLink(const std::wstring& link) {
     StartUnix(L"rm", L"-f", {link});
     if (!WaitUntil([&] { return ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; }, 10000))
         throw DriverError(L"the link stayed: " + link);
+}
+
+void MoveByUnix(const std::wstring& from, const std::wstring& to) {
+    ScopedStep step(L"moving " + from + L" to " + to);
+    StartUnix(L"mv", L"", {from, to});
+    if (!WaitUntil([&] { return !PathExists(from) && PathExists(to); }, 10000))
+        throw DriverError(L"not moved: " + from);
 }
 
 std::wstring MakeLongFolder(const std::wstring& parent, size_t length) {

@@ -51,11 +51,6 @@ void RemoveLink(const std::wstring& link);
 // tree is walked through "\\?\" names, never through the shell.
 bool RemoveTree(const std::wstring& path);
 
-// A Unix symbolic link at `link` to the folder `target`, which Wine shows as a folder link (a
-// reparse point); Wine's CreateSymbolicLinkW makes nothing, so /bin/ln makes it.
-void MakeFolderLink(const std::wstring& link, const std::wstring& target);
-// Removes such a link as itself, which Wine cannot do.
-void RemoveFolderLink(const std::wstring& link);
 // Renames by the Unix rename, past Wine's sharing checks, as the owner of a junction on Windows
 // could before the tool held the folder.
 void MoveByUnix(const std::wstring& from, const std::wstring& to);
