@@ -32,8 +32,8 @@ OwnFolder MakeFolder() {
         try {
             return MakeOwnFolder(temp, name);
         } catch (const base::SystemError& e) {
-            if (e.Code() != ERROR_ALREADY_EXISTS && e.Code() != ERROR_FILE_EXISTS) throw;
-            if (attempt == 100) throw;
+            if ((e.Code() != ERROR_ALREADY_EXISTS && e.Code() != ERROR_FILE_EXISTS) || attempt == 100)
+                throw base::SystemError(e.Code(), L"Не удалось создать папку для журнала клиента 1С " + temp + name);
         }
     }
 }
