@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <optional>
+
+#include "base/Handle.h"
+
 namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -41,6 +46,65 @@ bool EqualNoCase(const wchar_t* a, int aLength, const wchar_t* b, int bLength) {
     return ::CompareStringOrdinal(a, aLength, b, bLength, TRUE) == CSTR_EQUAL;
 }
 
+// FileIdInfo and its answer, which the headers declare only for Windows 8 and later.
+constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+struct FILE_ID_INFO_ {
+    ULONGLONG VolumeSerialNumber;
+    BYTE FileId[16];
+};
+
+// What a path names: the volume and the file's id on it. FileIdInfo (Windows 8 and later) has
+// ReFS's 128-bit ids; the older call's 64-bit index is all Windows 7 and some shares give.
+struct Identity {
+    DWORD volume = 0;
+    ULONGLONG index = 0;
+    std::optional<FILE_ID_INFO_> wide;
+
+    bool operator==(const Identity& o) const {
+        if (wide && o.wide)
+            return wide->VolumeSerialNumber == o.wide->VolumeSerialNumber &&
+                   std::memcmp(wide->FileId, o.wide->FileId, sizeof wide->FileId) == 0;
+        return volume == o.volume && index == o.index;
+    }
+};
+
+// Nothing when the path is not there or cannot be opened: the caller then compares names.
+std::optional<Identity> IdentityOf(const std::wstring& path) {
+    // Only attributes are read; backup semantics open a folder too, and a link is opened as
+    // itself, so that nothing others plant under a name decides what it is.
+    base::UniqueFile file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    Identity identity{info.dwVolumeSerialNumber, (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    FILE_ID_INFO_ wide{};
+    if (::GetFileInformationByHandleEx(file.get(), kFileIdInfo, &wide, sizeof wide)) identity.wide = wide;
+    return identity;
+}
+
+bool NamesSame(const std::wstring& a, const std::wstring& b) {
+    const std::wstring x = Trimmed(a), y = Trimmed(b);
+    return EqualNoCase(x.c_str(), static_cast<int>(x.size()), y.c_str(), static_cast<int>(y.size()));
+}
+
+bool NamesInside(const std::wstring& folder, const std::wstring& inner) {
+    const std::wstring f = Trimmed(folder), i = Trimmed(inner);
+    if (i.size() < f.size()) return false;
+    if (!EqualNoCase(f.c_str(), static_cast<int>(f.size()), i.c_str(), static_cast<int>(f.size()))) return false;
+    return i.size() == f.size() || IsSeparator(i[f.size()]);
+}
+
+// The folder that holds path, "C:\" for "C:\Базы"; empty past the root.
+std::wstring ParentOf(const std::wstring& path) {
+    const std::wstring t = Trimmed(path);
+    if (t.size() <= RootOf(t).size()) return {};
+    const size_t slash = t.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return {};
+    return FolderWithoutTrailingSeparators(t.substr(0, slash + 1));
+}
+
 } // namespace
 
 std::wstring FullPathFrom(const std::wstring& folder, const std::wstring& path) {
@@ -68,13 +132,21 @@ std::wstring FolderWithoutTrailingSeparators(const std::wstring& folder) {
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
-    const std::wstring x = Trimmed(a), y = Trimmed(b);
-    return EqualNoCase(x.c_str(), static_cast<int>(x.size()), y.c_str(), static_cast<int>(y.size()));
+    if (NamesSame(a, b)) return true;
+    const std::optional<Identity> x = IdentityOf(a);
+    if (!x) return false;
+    const std::optional<Identity> y = IdentityOf(b);
+    return y && *x == *y;
 }
 
+// Each folder that holds inner, inner first, is compared with folder itself: a short name or
+// another drive letter anywhere in either path is then no matter, and an inner folder not made
+// yet is judged by the nearest one that is there.
 bool SameOrInside(const std::wstring& folder, const std::wstring& inner) {
-    const std::wstring f = Trimmed(folder), i = Trimmed(inner);
-    if (i.size() < f.size()) return false;
-    if (!EqualNoCase(f.c_str(), static_cast<int>(f.size()), i.c_str(), static_cast<int>(f.size()))) return false;
-    return i.size() == f.size() || IsSeparator(i[f.size()]);
+    if (NamesInside(folder, inner)) return true;
+    const std::optional<Identity> outer = IdentityOf(folder);
+    if (!outer) return false;
+    for (std::wstring p = inner; !p.empty(); p = ParentOf(p))
+        if (const std::optional<Identity> id = IdentityOf(p); id && *id == *outer) return true;
+    return false;
 }

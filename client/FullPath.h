@@ -11,7 +11,9 @@ std::wstring FullPathFrom(const std::wstring& folder, const std::wstring& path);
 // the current folder of that drive.
 std::wstring FolderWithoutTrailingSeparators(const std::wstring& folder);
 
-// Both full paths; the same folder, or inner lies within folder. Case-insensitive, as the file
-// system is, trailing separators ignored.
+// Both full paths; the same folder or file, or inner lies within folder. When both are there, by
+// what they are (volume and file id), so that an 8.3 short name, another drive letter for the same
+// folder, case and ".." all name one; otherwise by name, case-insensitive, as the file system is,
+// trailing separators ignored. A link is taken as itself, never for what it points to.
 bool SamePath(const std::wstring& a, const std::wstring& b);
 bool SameOrInside(const std::wstring& folder, const std::wstring& inner);

@@ -219,17 +219,29 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
     for (const BaseBackup& base : loaded.bases) results.push_back(RunBase(*loaded.values, base, file));
     const auto failed = std::find_if(results.begin(), results.end(),
                                      [](const BaseResult& r) { return r.exit != BackupExit::Done; });
+    // A base this run left locked keeps its users out until someone acts: that is the night's code,
+    // whichever base failed first.
+    std::wstring locked;
+    size_t lockedCount = 0;
+    for (const BaseResult& r : results)
+        if (r.exit == BackupExit::NotUnlocked) locked += (lockedCount++ ? L", «" : L"«") + r.name + L"»";
+    const BackupExit exit = lockedCount             ? BackupExit::NotUnlocked
+                            : failed == results.end() ? BackupExit::Done
+                                                      : failed->exit;
     const auto summary = [](const BaseResult& r) {
         return r.endLine + (r.dumpFile.empty() ? L"" : L"; выгрузка " + r.dumpFile);
     };
     if (loaded.bases.size() > 1 || !loaded.bases.front().name.empty()) {
         BackupJournal console; // the summary is the console's: each base's log has its own outcome
         for (const BaseResult& r : results) console.Journal(L" Итог: база «" + r.name + L"»:" + summary(r));
-        if (failed != results.end())
-            console.Journal(L" Код завершения " + std::to_wstring(static_cast<int>(failed->exit)) +
-                            L" — первой неудачной базы «" + failed->name + L"»");
+        const std::wstring code = L" Код завершения " + std::to_wstring(static_cast<int>(exit));
+        if (lockedCount == 1)
+            console.Journal(code + L" — база " + locked + L" осталась заблокированной");
+        else if (lockedCount > 1)
+            console.Journal(code + L" — базы " + locked + L" остались заблокированными");
+        else if (failed != results.end())
+            console.Journal(code + L" — первой неудачной базы «" + failed->name + L"»");
     }
-    const BackupExit exit = failed == results.end() ? BackupExit::Done : failed->exit;
     // Last, once the bases are done: a letter that is slow or cannot be sent costs no backup.
     Night night{ThisComputerName(), file, exit};
     for (const BaseResult& r : results) night.bases.push_back({r.name, r.exit, summary(r), r.log, r.lines});

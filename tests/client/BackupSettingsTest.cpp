@@ -4,6 +4,8 @@
 
 #include "client/BackupSettings.h"
 #include "client/Protect.h"
+#include "Paths.h"
+#include "WineDrive.h"
 #include "base/Text.h"
 
 namespace {
@@ -162,4 +164,38 @@ TEST(BackupSettings, NamedBasesTakeTheSharedValuesTheyDoNotGiveThemselves) {
     ASSERT_EQ(one.size(), 1u);
     EXPECT_TRUE(one[0].name.empty());
     EXPECT_EQ(one[0].settings.infobase, L"D:\\Базы\\Торговля");
+}
+
+// One folder under two spellings (a second drive letter here; an 8.3 short name on Windows) is
+// one base, and a folder inside it is inside it, whichever spelling each key uses.
+TEST(BackupSettings, FoldersAreComparedByWhatTheyAreNotHowTheyAreSpelled) {
+    e2e::TempFolder scratch{L"bdclient две буквы"};
+    for (const wchar_t* name : {L"База", L"Вторая", L"Архив"}) e2e::MakeFolder(scratch / name);
+    const e2e::WineDrive v{L'V', scratch.Path()};
+    if (!v.Made()) GTEST_SKIP() << "no second drive letter here";
+    const auto u = [](const std::wstring& path) { return base::WideToUtf8(path); };
+    const auto section = [&](const char* name, const std::wstring& infobase, const std::wstring& archive) {
+        return std::string("[Backup ") + name + "]\r\nInfobase=" + u(infobase) + "\r\nArchiveFolder=" + u(archive) +
+               "\r\n" + PasswordLine(L"п");
+    };
+    struct Case { const char* name; std::string text; const wchar_t* says; } cases[] = {
+        {"one base twice", section("А", scratch / L"База", scratch / L"Архив\\А") + section("Б", v / L"база", scratch / L"Б"),
+         L"одна и та же база"},
+        {"one archive twice", section("А", scratch / L"База", scratch / L"Архив") + section("Б", scratch / L"Вторая", v / L"Архив\\"),
+         L"одна и та же папка архива"},
+        {"archive inside the base", section("А", scratch / L"База", v / L"База\\Архив"), L"или папка внутри неё"},
+        {"scratch base inside the base",
+         section("А", v / L"База", scratch / L"Архив") + "Verify=restore\r\nVerifyFolder=" + u(scratch / L"База\\Проба") + "\r\n",
+         L"папка пробной загрузки"},
+    };
+    for (const auto& c : cases) {
+        std::wstring message;
+        try {
+            BasesToBackUp(ParseSettingsValues(c.text, kFile), kFile);
+        } catch (const BackupSettingsError& e) {
+            EXPECT_EQ(e.Fault(), SettingsFault::Malformed) << c.name;
+            message = e.Message();
+        }
+        EXPECT_NE(message.find(c.says), std::wstring::npos) << c.name << ": " << base::WideToUtf8(message);
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "client/FullPath.h"
+#include "Paths.h"
+#include "WineDrive.h"
 #include "base/Text.h"
 
 TEST(FullPathFrom, RelativePathsMeanTheGivenFolderNotTheCurrentOne) {
@@ -34,6 +36,53 @@ TEST(SameOrInside, ComparesWholeNamesWithoutCaseOrTrailingSeparators) {
                                                                << base::WideToUtf8(c.inner);
     EXPECT_TRUE(SamePath(L"D:\\Базы\\Бух\\", L"d:\\базы\\БУХ"));
     EXPECT_FALSE(SamePath(L"D:\\Базы\\Бух", L"D:\\Базы\\Бух\\Архив"));
+}
+
+// Real folders under two spellings names cannot tell apart: a second drive letter for the scratch
+// folder (Wine has no 8.3 names; a short name is one more spelling of the same kind).
+class Identity : public ::testing::Test {
+protected:
+    Identity() {
+        e2e::MakeFolder(infobase);
+        e2e::MakeFolder(infobase + L"\\Архив");
+        e2e::MakeFolder(other);
+    }
+    e2e::TempFolder scratch{L"bdclient тождество"};
+    const std::wstring infobase = scratch / L"База", other = scratch / L"Другая";
+};
+
+TEST_F(Identity, SamePathTellsOneFolderByWhatItIsWhenBothAreThere) {
+    const e2e::WineDrive x{L'X', scratch.Path()};
+    if (!x.Made()) GTEST_SKIP() << "no second drive letter here";
+    struct Case { std::wstring a, b; bool same; } cases[] = {
+        {infobase, x / L"База", true},
+        {x / L"база\\", infobase, true},
+        {infobase, x / L"Другая\\..\\База", true},
+        {infobase, x / L"База\\Архив", false},
+        {infobase, x / L"Другая", false},
+        {infobase, x / L"Нет", false},               // not there: names, which differ
+        {scratch / L"Нет", x / L"Нет", false},   // neither there: names cannot tell, nothing is claimed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SamePath(c.a, c.b), c.same) << base::WideToUtf8(c.a) << " / " << base::WideToUtf8(c.b);
+}
+
+TEST_F(Identity, SameOrInsideWalksUpTheInnerPathByWhatEachFolderIs) {
+    const e2e::WineDrive x{L'W', scratch.Path()};
+    if (!x.Made()) GTEST_SKIP() << "no second drive letter here";
+    struct Case { std::wstring folder, inner; bool inside; } cases[] = {
+        {infobase, x / L"База\\Архив", true},
+        {x / L"База", infobase + L"\\Архив", true},
+        {infobase, x / L"База", true},
+        {infobase, x / L"База\\Новая\\Архив", true}, // not made yet: its nearest folder that is there
+        {infobase, x / L"Другая\\Архив", false},
+        {infobase, x / L"", false},
+        {infobase + L"\\Архив", x / L"База", false},
+        {scratch / L"Нет", x / L"Нет\\Архив", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameOrInside(c.folder, c.inner), c.inside) << base::WideToUtf8(c.folder) << " / "
+                                                               << base::WideToUtf8(c.inner);
 }
 
 TEST(FolderWithoutTrailingSeparators, KeepsADriveRootWhole) {

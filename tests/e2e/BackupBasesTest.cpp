@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BackupRun.h"
+#include "WineDrive.h"
 
 using namespace e2e;
 
@@ -63,6 +64,37 @@ TEST_F(Bases, BaseThatFailsCostsTheNextOneNothingAndGivesItsCode) {
     EXPECT_TRUE(Has(printed, L" Итог: база «Бухгалтерия»: Резервное копирование не выполнено (код 6)"));
     EXPECT_TRUE(HasStarting(printed, L" Итог: база «Склад»: Резервное копирование завершено; выгрузка "));
     EXPECT_EQ(printed.back(), L" Код завершения 6 — первой неудачной базы «Бухгалтерия»");
+}
+
+// A base left locked outweighs an earlier base's failure: the Task Scheduler's result must say
+// that users are locked out, not that a base was missing.
+TEST_F(Bases, BaseLeftLockedGivesTheNightTwelveWhateverFailedFirst) {
+    ::DeleteFileW(standin::InfobaseFile(base).c_str());
+    // The store's own permission code is not the one the tool knows: its lock takes, its unlock does not.
+    standin::Save(store, {L"Склад", L"2.0", L"ДругойШифр", {{kUser, kPassword}}});
+    EXPECT_EQ(Run(TwoBases()), std::optional<DWORD>(12));
+    EXPECT_TRUE(standin::IsLocked(store));
+    EXPECT_EQ(Log().back(), L" Резервное копирование не выполнено (код 6)");
+    EXPECT_EQ(StoreLog().back(), L" Резервное копирование не выполнено (код 12)");
+    const std::vector<std::wstring> printed = Printed();
+    EXPECT_TRUE(Has(printed, L" Итог: база «Бухгалтерия»: Резервное копирование не выполнено (код 6)"));
+    EXPECT_TRUE(Has(printed, L" Итог: база «Склад»: Резервное копирование не выполнено (код 12)"));
+    EXPECT_EQ(printed.back(), L" Код завершения 12 — база «Склад» осталась заблокированной");
+}
+
+// Only what the folders are tells these two apart: one folder through a second drive letter (on
+// Windows an 8.3 short name does the same).
+TEST_F(Bases, OneBaseUnderAnotherDriveLetterIsRefusedBeforeAnyClientRuns) {
+    const WineDrive y{L'Y', work.Path()};
+    if (!y.Made()) GTEST_SKIP() << "no second drive letter here";
+    EXPECT_EQ(Run(Client() + Shared() + Section(L"А", base, archive) + Section(L"Б", y / FileNameOf(base), storeArchive)),
+              std::optional<DWORD>(2));
+    EXPECT_TRUE(Record().started.empty()) << "a client was run";
+    EXPECT_FALSE(standin::IsLocked(base));
+    const std::vector<std::wstring> printed = Printed();
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_NE(printed[printed.size() - 2].find(L"у баз [Backup А] и [Backup Б] одна и та же база"), std::wstring::npos)
+        << base::WideToUtf8(printed[printed.size() - 2]);
 }
 
 TEST_F(Bases, BaseSwitchChoosesTheBasesToRun) {
