@@ -131,6 +131,8 @@ std::wstring FolderWithoutTrailingSeparators(const std::wstring& folder) {
     return t.empty() ? folder.substr(0, 1) : t;
 }
 
+bool SamePathName(const std::wstring& a, const std::wstring& b) { return NamesSame(a, b); }
+
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     if (NamesSame(a, b)) return true;
     const std::optional<Identity> x = IdentityOf(a);

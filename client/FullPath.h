@@ -17,3 +17,6 @@ std::wstring FolderWithoutTrailingSeparators(const std::wstring& folder);
 // trailing separators ignored. A link is taken as itself, never for what it points to.
 bool SamePath(const std::wstring& a, const std::wstring& b);
 bool SameOrInside(const std::wstring& folder, const std::wstring& inner);
+// By name alone, for a path read from a file others can write: opening it could make the tool
+// reach a server that file names.
+bool SamePathName(const std::wstring& a, const std::wstring& b);

@@ -70,7 +70,8 @@ std::optional<Refusal> ClaimArchive(const BackupSettings& settings, const std::w
                                                  settings.infobase + L", удалите этот файл"};
     }
     if (owner) {
-        if (SamePath(*owner, settings.infobase)) return std::nullopt;
+        // The note's path is never opened: the folder may be a share others write.
+        if (SamePathName(*owner, settings.infobase)) return std::nullopt;
         return Refusal{BackupExit::Settings,
                        L"Ошибка в файле настроек \"" + file + L"\": папка архива " + settings.archiveFolder +
                            L" принадлежит базе " + VisibleText(*owner) + L" (файл " + ArchiveNotePath(settings.archiveFolder) +
