@@ -30,16 +30,22 @@ std::optional<BaseGuard> TakeBase(const std::wstring& folder, const wchar_t* wha
 
 void LiftLockOfAnEarlierRun() {
     const Login login = CurrentLogin();
-    const std::optional<std::wstring> record = ReadLockRecord(login.folder);
-    if (!record) return;
+    const LockRecord record = ReadLockRecord(login.folder);
+    if (record.kind == LockRecord::Kind::None) return;
     // A run of ours at work holds the base: the lock and the record are its own.
     std::variant<BaseGuard, BaseGuard::Busy> taken = BaseGuard::Take(login.folder, L"Окно bdadmin81: разблокировка");
     if (std::holds_alternative<BaseGuard::Busy>(taken)) return;
-    if (!FileExistsIn(login.folder, L"1Cv8.CDN")) {
+    const bool marker = FileExistsIn(login.folder, L"1Cv8.CDN");
+    // Anyone can write the base's folder: a record that is not ours lifts no lock and stays.
+    if (record.kind == LockRecord::Kind::NotOurs) {
+        if (marker) AddJournal(L" " + record.text + L": блокировка базы не снимается, файл оставлен как есть");
+        return;
+    }
+    if (!marker) {
         RemoveLockRecord(login.folder);
         return;
     }
-    AddJournal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(*record) +
+    AddJournal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +
                L". Блокировка снимается");
     WindowReport report;
     const Outcome unlocked = UnlockBase(CurrentClient(), login, report);

@@ -51,6 +51,19 @@ base::UniqueFile OpenUnlinked(const std::wstring& path, DWORD access, DWORD shar
     return file;
 }
 
+Deletion DeleteUnlinkedOfSize(const std::wstring& path, ULONGLONG size, const std::wstring& what) {
+    base::UniqueFile file = OpenUnlinked(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                         OPEN_EXISTING, 0, what, true);
+    if (!file) return Deletion::Missing;
+    LARGE_INTEGER now{};
+    if (!::GetFileSizeEx(file.get(), &now)) base::ThrowLastError(what);
+    if (static_cast<ULONGLONG>(now.QuadPart) != size) return Deletion::OtherSize;
+    FILE_DISPOSITION_INFO remove{TRUE};
+    if (!::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove))
+        base::ThrowLastError(what);
+    return Deletion::Deleted;
+}
+
 bool DeleteUnlinked(const std::wstring& path, const std::wstring& what) {
     base::UniqueFile file = OpenUnlinked(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                          OPEN_EXISTING, 0, what, true);

@@ -35,3 +35,7 @@ void CheckPlainFile(HANDLE file, const std::wstring& path);
 // Deletes the file through its own handle (FILE_FLAG_OPEN_REPARSE_POINT, checked as above): a link
 // planted under the name is refused, never followed. False when there was no file.
 bool DeleteUnlinked(const std::wstring& path, const std::wstring& what);
+
+// The same for a file that must still have `size` bytes: one of another size is left.
+enum class Deletion { Deleted, Missing, OtherSize };
+Deletion DeleteUnlinkedOfSize(const std::wstring& path, ULONGLONG size, const std::wstring& what);

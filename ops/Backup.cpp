@@ -10,10 +10,12 @@
 #include "client/BaseGuard.h"
 #include "client/ClientPath.h"
 #include "client/DumpFiles.h"
+#include "client/DumpLedger.h"
 #include "client/FileExistsIn.h"
 #include "client/FileState.h"
 #include "client/LockRecord.h"
 #include "client/VisibleText.h"
+#include "client/UnlinkedFile.h"
 
 namespace {
 
@@ -58,19 +60,103 @@ BackupExit ExitOfStep(const Outcome& outcome, BackupExit stepFailure, ClientRepo
     return ExitOf(outcome, stepFailure);
 }
 
-BackupExit RemoveOldDumps(const BackupPlan& plan, const std::wstring& current, ClientReport& report) {
-    FormatSettings format = ReadUserFormatSettings();
+// The archive's ledger of this tool's own dumps (DumpLedger.h), as far as this run can trust and
+// keep it: once it cannot, Keep removes nothing.
+struct Ledger {
+    DumpLedger book;
+    bool usable = false;
+};
+
+void Save(Ledger& ledger, ClientReport& report) {
+    if (!ledger.usable) return;
+    try {
+        ledger.book.Write();
+    } catch (const base::Exception& e) {
+        report.Journal(L" " + e.Message());
+        ledger.usable = false;
+    }
+}
+
+// Once, when the folder has no ledger yet: the dumps of the tool's naming made before it.
+void TakeInEarlierDumps(const BackupPlan& plan, Ledger& ledger, ClientReport& report) {
+    SYSTEMTIME today;
+    ::GetLocalTime(&today);
+    std::wstring names;
+    for (const auto& [dump, made] : EarlierDumps(OwnDumps(plan.archiveFolder, ReadUserFormatSettings()), today, UtcNow())) {
+        try {
+            ledger.book.Add(dump.path, made);
+        } catch (const base::Exception& e) {
+            report.Journal(L" " + e.Message());
+            continue;
+        }
+        const LedgerEntry& added = ledger.book.Entries().back();
+        if (added.size == 0) ledger.book.Forget(added.name);
+        else names += (names.empty() ? L"" : L", ") + added.name;
+    }
+    if (!names.empty())
+        report.Journal(L" В учёт выгрузок " + ledger.book.Path() + L" взяты выгрузки, сделанные до него: " + names);
+    Save(ledger, report);
+}
+
+Ledger OpenLedger(const BackupPlan& plan, ClientReport& report) {
+    Ledger ledger{DumpLedger::Read(plan.archiveFolder, plan.login.folder)};
+    if (!ledger.book.Ours()) {
+        report.Journal(L" " + ledger.book.WhyNotOurs() +
+                       L". Программа не пишет в этот файл и не удаляет по нему старые выгрузки. Чтобы она снова вела "
+                       L"учёт выгрузок этой папки, удалите файл: следующий запуск возьмёт в учёт выгрузки, которые "
+                       L"лежат в папке под её именами");
+        return ledger;
+    }
+    ledger.usable = true;
+    if (ledger.book.Fresh()) TakeInEarlierDumps(plan, ledger, report);
+    return ledger;
+}
+
+// Only the dumps the ledger lists are counted and removed, newest made first, each only while it
+// is the file that was listed.
+BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wstring& current, ClientReport& report) {
+    if (!ledger.usable) {
+        report.Journal(L" Старые выгрузки не удалены: учёту выгрузок " + ledger.book.Path() +
+                       L" программа в этом запуске не верит или не может его записать");
+        return BackupExit::OldDumpsKept;
+    }
+    const std::wstring currentName = current.substr(current.find_last_of(L"\\/") + 1);
     BackupExit exit = BackupExit::Done;
-    for (const std::wstring& old : DumpsBeyond(OwnDumps(plan.archiveFolder, format), plan.keep, current)) {
-        if (::DeleteFileW(old.c_str())) {
-            report.Journal(L" Удалена старая выгрузка " + old);
-        } else {
-            const DWORD code = ::GetLastError();
-            report.Journal(L" Не удалось удалить старую выгрузку " + old + L": " + base::SystemErrorText(code));
+    for (const LedgerEntry& old : EntriesBeyond(ledger.book.Entries(), plan.keep, currentName)) {
+        const std::wstring path = ledger.book.PathOf(old);
+        try {
+            switch (DeleteUnlinkedOfSize(path, old.size, L"Не удалось удалить старую выгрузку " + path)) {
+            case Deletion::Deleted: report.Journal(L" Удалена старая выгрузка " + path); break;
+            case Deletion::Missing: report.Journal(L" Выгрузки " + path + L" из учёта выгрузок нет в папке архива"); break;
+            case Deletion::OtherSize:
+                report.Journal(L" Выгрузка " + path + L" не удалена: её размер не тот, что записан в учёте выгрузок; "
+                               L"файл оставлен и больше не считается выгрузкой программы");
+                break;
+            }
+            ledger.book.Forget(old.name);
+        } catch (const ForeignFile& e) {
+            report.Journal(L" " + e.Message());
+            ledger.book.Forget(old.name);
+        } catch (const base::Exception& e) {
+            report.Journal(L" " + e.Message());
             exit = BackupExit::OldDumpsKept;
         }
     }
+    Save(ledger, report);
     return exit;
+}
+
+// A dump put in place joins the ledger; a failure to list it only costs this night's Keep.
+void Record(Ledger& ledger, const std::wstring& file, ClientReport& report) {
+    if (!ledger.usable) return;
+    try {
+        ledger.book.Add(file, UtcNow());
+    } catch (const base::Exception& e) {
+        report.Journal(L" " + e.Message());
+        ledger.usable = false;
+        return;
+    }
+    Save(ledger, report);
 }
 
 // Dumps an interrupted run was writing keep their bytes under a name that says what they are.
@@ -104,16 +190,29 @@ BackupExit ProveLoadable(const ClientSetup& client, const BackupPlan& plan, cons
 // What the run found of the lock before it began, and whose it is.
 enum class LockAtStart { None, Ours, Others };
 
+// A record that is not ours is never removed: its name is ours, what it holds is not.
+void Leave(const std::wstring& why, ClientReport& report) {
+    report.Journal(L" " + why + L"; файл оставлен как есть: программа не удаляет файлы, записанные не ею");
+}
+
+void RemoveRecord(const std::wstring& folder, ClientReport& report) {
+    if (std::optional<std::wstring> notOurs = RemoveLockRecord(folder)) Leave(*notOurs, report);
+}
+
 LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
-    const std::optional<std::wstring> record = ReadLockRecord(folder);
+    const LockRecord record = ReadLockRecord(folder);
     const bool marker = Present(folder, L"1Cv8.CDN");
-    if (record && marker) {
-        report.Journal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(*record) +
+    if (record.kind == LockRecord::Kind::Ours && marker) {
+        report.Journal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +
                        L". Этот запуск снимет её после выгрузки");
         return LockAtStart::Ours;
     }
-    // A record whose lock is gone is only a leftover.
-    if (record) RemoveLockRecord(folder);
+    if (record.kind == LockRecord::Kind::NotOurs) {
+        if (marker) report.Journal(L" " + record.text + L": блокировка базы считается чужой, файл оставлен как есть");
+        else Leave(record.text, report);
+    }
+    // A record of ours whose lock is gone is only a leftover.
+    if (record.kind == LockRecord::Kind::Ours) RemoveRecord(folder, report);
     return marker ? LockAtStart::Others : LockAtStart::None;
 }
 
@@ -138,6 +237,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     }
     RenameInterruptedDumps(plan.archiveFolder, report);
     RunLogFolder logs([&](const std::wstring& why) { report.Journal(L" " + why); });
+    Ledger ledger = OpenLedger(plan, report);
 
     Failures failures;
     // Unlocked at the end whenever the lock is ours: set by this run, or left by an interrupted one.
@@ -146,22 +246,21 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         const LockAtStart found = FindLock(folder, report);
         ours = found == LockAtStart::Ours;
         others = found == LockAtStart::Others && plan.lock;
-        if (ours) {
-            WriteLockRecord(folder, GuardLine(L"bdadmin81 /backup"));
-        } else if (others) {
+        // A record of ours found with its lock stays as it is until the lock is lifted.
+        if (others) {
             report.Journal(L" База уже заблокирована: этот запуск её не блокирует и не разблокирует");
-        } else if (plan.lock) {
+        } else if (plan.lock && !ours) {
             // Recorded before it is asked for: a run cut short inside the lock leaves its trace.
             WriteLockRecord(folder, GuardLine(L"bdadmin81 /backup"));
             failures.Add(ExitOfStep(LockBase(client, plan.login, report, &logs),
                                     BackupExit::NotLocked, report));
             ours = Present(folder, L"1Cv8.CDN");
-            if (!ours) RemoveLockRecord(folder);
+            if (!ours) RemoveRecord(folder, report);
         }
     } catch (const base::Exception& e) {
         report.Journal(L" " + e.Message());
         failures.Add(BackupExit::NotLocked);
-        ours = Present(folder, L"1Cv8.CDN") && ReadLockRecord(folder).has_value();
+        ours = Present(folder, L"1Cv8.CDN") && ReadLockRecord(folder).kind == LockRecord::Kind::Ours;
     }
 
     DumpOutcome dump{.dump = {Failure::NotDone}};
@@ -179,17 +278,29 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         // The record stays with a lock that stays: the next run knows the lock for ours.
         if (!leftLocked) {
             try {
-                RemoveLockRecord(folder);
+                RemoveRecord(folder, report);
             } catch (const base::Exception& e) {
                 report.Journal(L" " + e.Message());
             }
         }
     }
-    // After the unlock: the users' time out does not grow by the check.
-    if (!failures.Any() && dump.dump.Done() && plan.verify == Verify::Restore)
-        failures.Add(ProveLoadable(client, plan, dump.file, report));
+    // The day's earlier dump keeps its entry under the name it was moved to.
+    if (!dump.movedAside.empty() && ledger.usable && ledger.book.Rename(dump.file, dump.movedAside))
+        Save(ledger, report);
+    // After the unlock: the users' time out does not grow by the check. A dump that does not load
+    // is never listed, so it never counts among the kept.
+    bool proven = dump.dump.Done();
+    if (!failures.Any() && proven && plan.verify == Verify::Restore) {
+        const BackupExit loaded = ProveLoadable(client, plan, dump.file, report);
+        failures.Add(loaded);
+        proven = loaded == BackupExit::Done;
+    } else if (plan.verify == Verify::Restore) {
+        proven = false;
+    }
+    if (proven) Record(ledger, dump.file, report);
     // Nothing is removed after a failure: the dumps are what is left to go back to.
-    if (!failures.Any() && dump.dump.Done() && plan.keep > 0) failures.Add(RemoveOldDumps(plan, dump.file, report));
+    if (!failures.Any() && dump.dump.Done() && plan.keep > 0)
+        failures.Add(RemoveOldDumps(plan, ledger, dump.file, report));
     if (dump.dump.Done() && StateOf(dump.file).exists) made = dump.file;
     if (others) failures.Add(BackupExit::LockedByOthers);
     failures.Tell(report);

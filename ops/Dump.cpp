@@ -38,14 +38,16 @@ void CopyLogToJournal(const std::wstring& logFile, bool fresh, const FileState& 
 
 // A dump of the same day stays: the new run writes under the described name, the old file
 // keeps its own under its write time.
-void KeepEarlierDump(const std::wstring& dumpFile, ClientReport& report) {
+void KeepEarlierDump(const std::wstring& dumpFile, ClientReport& report, std::wstring& movedAside) {
     std::optional<std::wstring> aside;
     try {
         aside = MoveDumpAside(dumpFile);
     } catch (const base::Exception& e) {
         StopOperation(report, e.Message(), kNotDone);
     }
-    if (aside) report.Journal(L" Прежний файл выгрузки " + dumpFile + L" сохранён как " + *aside);
+    if (!aside) return;
+    movedAside = *aside;
+    report.Journal(L" Прежний файл выгрузки " + dumpFile + L" сохранён как " + *aside);
 }
 
 // A file the failed run left is renamed so that it shows what it is.
@@ -58,8 +60,9 @@ void SetUnfinishedAside(const std::wstring& file, ClientReport& report) {
 }
 
 // The working file becomes the dump: the day's earlier dump goes aside first.
-void PutInPlace(const std::wstring& working, const std::wstring& dumpFile, ClientReport& report) {
-    KeepEarlierDump(dumpFile, report);
+void PutInPlace(const std::wstring& working, const std::wstring& dumpFile, ClientReport& report,
+                std::wstring& movedAside) {
+    KeepEarlierDump(dumpFile, report, movedAside);
     if (::MoveFileExW(working.c_str(), dumpFile.c_str(), 0)) return;
     const DWORD code = ::GetLastError();
     StopOperation(report, L"Не удалось переименовать выгрузку " + working + L" в " + dumpFile + L": " +
@@ -85,7 +88,7 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         report.Journal(L" Начало выполнения архивирования БД...");
         report.Pause(2000);
         // Right before the run: a dump started inside the pause has made its file by now.
-        if (naming == DumpNaming::Direct) KeepEarlierDump(outcome.file, report);
+        if (naming == DumpNaming::Direct) KeepEarlierDump(outcome.file, report, outcome.movedAside);
         else if (StateOf(target).exists) SetUnfinishedAside(target, report);
         const FileState dumpBefore = StateOf(target), logBefore = StateOf(logFile);
         // What the client left of a failed run is renamed, whichever way it failed.
@@ -117,7 +120,7 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
             setAsideIfLeft();
             return Outcome{exitCode != 0 ? Failure::ClientFailed : Failure::NotDone};
         }
-        if (naming == DumpNaming::Working) PutInPlace(target, outcome.file, report);
+        if (naming == DumpNaming::Working) PutInPlace(target, outcome.file, report, outcome.movedAside);
         return Outcome{};
     });
     return outcome;

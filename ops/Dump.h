@@ -7,6 +7,7 @@ struct DumpOutcome {
     std::wstring file; // the dump file of this run
     Outcome dump;      // Done: the client said it dumped, wrote the file and it is not empty
     Outcome log;       // copying the client's log into the journal (a missing log is an Error)
+    std::wstring movedAside; // where the day's earlier dump went from `file`, when it was moved
 };
 
 // Where the client writes: the window's command line names the dump file itself; the unattended

@@ -6,6 +6,7 @@
 #include "ClientRoad.h"
 #include "DumpNames.h"
 #include "JournalWait.h"
+#include "ProtectedPassword.h"
 #include "standins/infobase/Infobase.h"
 #include "base/Handle.h"
 #include "base/Text.h"
@@ -71,7 +72,13 @@ TEST(WindowFaults, BaseAnotherOperationHoldsRunsNothingAndSaysWhoHoldsIt) {
 TEST(WindowFaults, LockAnEarlierBackupLeftIsLiftedWhenTheBaseIsOpened) {
     ClientRoad road;
     const std::wstring base = road.NewBase(true);
-    WriteFileUtf8(base + L"\\bdadmin81-backup-lock.txt", "bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)\r\n");
+    // As an interrupted run of this Windows user leaves it: the line, and the same sealed for this base.
+    const std::wstring line = L"bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)";
+    WriteFileUtf8(base + L"\\bdadmin81-backup-lock.txt",
+                  base::WideToUtf8(line) + "\r\nseal=" +
+                      SealedText(L"bdadmin81 backup-lock",
+                                 L"record=backup-lock\r\nbase=" + base + L"\r\nline=" + line) +
+                      "\r\n");
     road.run.ChooseFolderWith(ids::SelectPath, base);
     road.run.Authorize(kUser, kPassword);
     road.WaitFinishedRuns(2, 15000);
@@ -81,6 +88,20 @@ TEST(WindowFaults, LockAnEarlierBackupLeftIsLiftedWhenTheBaseIsOpened) {
     EXPECT_FALSE(standin::IsLocked(base));
     EXPECT_FALSE(PathExists(base + L"\\bdadmin81-backup-lock.txt"));
     EXPECT_TRUE(Becomes(road.run, kUnlocked));
+}
+
+TEST(WindowFaults, RecordAnyoneCouldWriteLiftsNoLock) {
+    ClientRoad road;
+    const std::wstring base = road.NewBase(true);
+    const std::wstring record = base + L"\\bdadmin81-backup-lock.txt";
+    WriteFileUtf8(record, "bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)\r\n");
+    road.run.ChooseFolderWith(ids::SelectPath, base);
+    road.run.Authorize(kUser, kPassword);
+    EXPECT_TRUE(JournalBecomes(road.run, {L" Файл " + record + L" записан не этой программой для этой базы от имени "
+                                          L"этого пользователя Windows на этом компьютере: блокировка базы не "
+                                          L"снимается, файл оставлен как есть"}));
+    EXPECT_TRUE(standin::IsLocked(base));
+    EXPECT_EQ(ReadFileBytes(record), "bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)\r\n");
 }
 
 } // namespace

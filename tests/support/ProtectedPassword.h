@@ -4,3 +4,7 @@
 #include <string>
 
 std::string ProtectedPassword(const std::wstring& password);
+
+// Base64 of CryptProtectData over a UTF-8 text with the UTF-8 purpose as its entropy: the seal on
+// the tool's own records (its lock record, its ledger of dumps), made on the test's side.
+std::string SealedText(const std::wstring& purpose, const std::wstring& text);
