@@ -7,11 +7,13 @@
 #include "base/Handle.h"
 #include "base/Text.h"
 
-std::string ProtectedPassword(const std::wstring& password) {
-    DATA_BLOB in{static_cast<DWORD>(password.size() * sizeof(wchar_t)),
-                 reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()))};
+namespace {
+
+// The test side's own DPAPI call, independent of the program's: base64 of the protected bytes.
+std::string Protected(const void* data, size_t size, DATA_BLOB* entropy) {
+    DATA_BLOB in{static_cast<DWORD>(size), static_cast<BYTE*>(const_cast<void*>(data))};
     DATA_BLOB out{};
-    if (!::CryptProtectData(&in, L"test", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    if (!::CryptProtectData(&in, L"test", entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         throw e2e::DriverError("CryptProtectData failed");
     base::UniqueLocal<BYTE> owned(out.pbData);
     const DWORD flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
@@ -20,22 +22,18 @@ std::string ProtectedPassword(const std::wstring& password) {
     std::string text(chars, '\0');
     ::CryptBinaryToStringA(out.pbData, out.cbData, flags, text.data(), &chars);
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-    return "dpapi:" + text;
+    return text;
+}
+
+} // namespace
+
+std::string ProtectedPassword(const std::wstring& password) {
+    return "dpapi:" + Protected(password.data(), password.size() * sizeof(wchar_t), nullptr);
 }
 
 std::string SealedText(const std::wstring& purpose, const std::wstring& text) {
-    std::string bytes = base::WideToUtf8(text), entropyBytes = base::WideToUtf8(purpose);
-    DATA_BLOB in{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
+    const std::string bytes = base::WideToUtf8(text);
+    std::string entropyBytes = base::WideToUtf8(purpose);
     DATA_BLOB entropy{static_cast<DWORD>(entropyBytes.size()), reinterpret_cast<BYTE*>(entropyBytes.data())};
-    DATA_BLOB out{};
-    if (!::CryptProtectData(&in, L"test", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        throw e2e::DriverError("CryptProtectData failed");
-    base::UniqueLocal<BYTE> owned(out.pbData);
-    const DWORD flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
-    DWORD chars = 0;
-    ::CryptBinaryToStringA(out.pbData, out.cbData, flags, nullptr, &chars);
-    std::string sealed(chars, '\0');
-    ::CryptBinaryToStringA(out.pbData, out.cbData, flags, sealed.data(), &chars);
-    std::erase_if(sealed, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-    return sealed;
+    return Protected(bytes.data(), bytes.size(), &entropy);
 }
