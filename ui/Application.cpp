@@ -16,7 +16,9 @@ HFONT MakeFont(int dpi, int weight) {
     LOGFONTW lf{};
     lf.lfHeight = -MulDiv(8, dpi, 72);
     lf.lfWeight = weight;
-    lf.lfCharSet = DEFAULT_CHARSET;
+    // Every text is Russian: the font mapper then takes the Cyrillic face of the same look also where
+    // the ANSI code page is not Cyrillic (a Western "MS Sans Serif" has no Cyrillic and draws boxes).
+    lf.lfCharSet = RUSSIAN_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
     wcscpy_s(lf.lfFaceName, L"MS Sans Serif");
     return ::CreateFontIndirectW(&lf);
