@@ -179,3 +179,50 @@ void ReadLogForJournal(const std::wstring& file, const LogLines::Sink& sink, UIN
     }
     lines.Finish();
 }
+
+namespace {
+
+struct Scan {
+    bool found = false, lost = false;
+};
+
+Scan ScanLog(const std::wstring& file, std::wstring_view phrase, UINT codePage) {
+    Scan scan;
+    ReadLogForJournal(file, [&](const std::wstring& line) {
+        scan.found = scan.found || line.find(phrase) != std::wstring::npos;
+        scan.lost = scan.lost || line.find_first_of(L"?\xFFFD") != std::wstring::npos;
+    }, codePage);
+    return scan;
+}
+
+// A BOM or zero bytes: the log says its own encoding, and no code page changes what it reads.
+bool EncodedByItself(const std::wstring& file) {
+    base::UniqueFile h(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!h) throw base::InOutError(::GetLastError());
+    char bytes[4096];
+    DWORD got = 0;
+    if (!::ReadFile(h.get(), bytes, sizeof bytes, &got, nullptr)) throw base::InOutError(::GetLastError());
+    const std::string_view head(bytes, got);
+    return head.substr(0, 3) == "\xEF\xBB\xBF" || head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF" ||
+           head.find('\0') != std::string_view::npos;
+}
+
+bool PageHolds(UINT codePage, std::wstring_view text) {
+    if (codePage == CP_UTF8) return true;
+    BOOL lost = FALSE;
+    const int n = ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                        nullptr, 0, nullptr, &lost);
+    return n > 0 && !lost;
+}
+
+} // namespace
+
+LogPhrase FindInLog(const std::wstring& file, std::wstring_view phrase, UINT ansiCodePage) {
+    const UINT page = ansiCodePage == CP_ACP ? ::GetACP() : ansiCodePage;
+    const Scan scan = ScanLog(file, phrase, page);
+    if (scan.found) return LogPhrase::Found;
+    if (EncodedByItself(file)) return LogPhrase::Missing;
+    if (page != 1251 && ScanLog(file, phrase, 1251).found) return LogPhrase::Found;
+    return scan.lost && !PageHolds(page, phrase) ? LogPhrase::CannotHold : LogPhrase::Missing;
+}

@@ -76,3 +76,11 @@ private:
 // be opened or read; the lines read before a read error reach the sink first.
 void ReadLogForJournal(const std::wstring& file, const LogLines::Sink& sink, UINT ansiCodePage = CP_ACP,
                        const LogLimits& limits = {});
+
+// Whether the log holds a phrase: in its own encoding first; then, for a log that only the ANSI
+// page decodes, as CP1251, which a Russian client writes whatever the page of the Windows it runs
+// on. CannotHold: read under a page that has none of the phrase's letters, the log shows letters
+// lost ('?' or U+FFFD) where they would be, so the phrase's absence proves nothing. Throws as
+// ReadLogForJournal.
+enum class LogPhrase { Found, Missing, CannotHold };
+LogPhrase FindInLog(const std::wstring& file, std::wstring_view phrase, UINT ansiCodePage = CP_ACP);

@@ -177,3 +177,39 @@ void RemoveFolderTree(OwnFolder folder) {
     if (first) throw *first;
     MarkDeleted(now.get(), path);
 }
+
+std::vector<FoundFolder> FindFolders(const std::wstring& parent, const std::wstring& prefix) {
+    base::UniqueFile into(::CreateFileW(parent.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE, kShareAll,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!into) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
+        throw base::SystemError(code, L"Не удалось прочитать содержимое папки " + parent);
+    }
+    std::vector<FoundFolder> found;
+    for (const Entry& entry : List(into.get(), parent)) {
+        if (entry.name.compare(0, prefix.size(), prefix) != 0) continue;
+        FoundFolder f{InFolder(parent, entry.name)};
+        if (KindOf(entry.attributes) != Kind::Folder) {
+            f.refused = KindOf(entry.attributes) == Kind::Link ? L"это ссылка на другое место" : L"это файл, а не папка";
+            found.push_back(std::move(f));
+            continue;
+        }
+        OwnFolder own{f.path, {}};
+        const NTSTATUS status = OpenRelative(own.handle, into.get(), entry.name,
+                                             FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
+                                             FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+        if (!NT_SUCCESS(status)) {
+            f.refused = base::SystemErrorText(Win32Code(status));
+        } else {
+            const Identity opened = IdentityOf(own.handle.get(), f.path);
+            if (KindOf(opened.attributes) != Kind::Folder || (entry.id && static_cast<ULONGLONG>(entry.id) != opened.id))
+                f.refused = L"на его месте уже не то, что было в папке при её просмотре";
+            else
+                f.folder = std::move(own);
+        }
+        found.push_back(std::move(f));
+    }
+    return found;
+}

@@ -4,7 +4,9 @@
 // never through paths that someone could have turned into links meanwhile.
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "base/Handle.h"
@@ -36,3 +38,15 @@ base::UniqueLocal<void> OwnFolderDescriptor();
 // and FolderReplaced when the path names something else: nothing is removed through the path
 // then; the folder that was made is emptied through its handle and left where it was moved.
 void RemoveFolderTree(OwnFolder folder);
+
+// An entry of a folder others can write whose name starts with a prefix of ours: opened for
+// RemoveFolderTree as it opens what it removes (by name relative to the folder's handle, the
+// listing and the handle showing the same plain folder), or why it was not.
+struct FoundFolder {
+    std::wstring path;
+    std::optional<OwnFolder> folder;
+    std::wstring refused; // when not opened: what the name holds instead, or the system's reason
+};
+
+// Nothing when `parent` is not there; raises base::SystemError when it cannot be read.
+std::vector<FoundFolder> FindFolders(const std::wstring& parent, const std::wstring& prefix);

@@ -170,13 +170,16 @@ void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& rep
     }
 }
 
-// A dump that does not load is renamed so that it never passes for a good one.
+// A dump that does not load is renamed so that it never passes for a good one; one that could not
+// be tried keeps its name.
 BackupExit ProveLoadable(const ClientSetup& client, const BackupPlan& plan, const std::wstring& file,
                          ClientReport& report) {
     const std::wstring parent = plan.verifyFolder.empty() ? plan.archiveFolder : plan.verifyFolder;
-    const Outcome loaded = TrialRestore(client, {file, parent, plan.login.user, plan.login.password}, report);
-    if (loaded.failure == Failure::Error) report.Journal(L" " + loaded.reason);
-    if (loaded.failure == Failure::NotDone) {
+    RemoveLeftoverTrials({parent, plan.archiveFolder}, plan.login.folder, report);
+    const Outcome loaded =
+        TrialRestore(client, {file, parent, plan.login.user, plan.login.password, plan.login.folder}, report);
+    const BackupExit exit = TrialExit(loaded, report);
+    if (exit == BackupExit::NotLoadable) {
         try {
             report.Journal(L" Выгрузка, которая не загружается, сохранена как " +
                            MoveUnfinishedDump(file, kNotLoadingMark));
@@ -184,7 +187,7 @@ BackupExit ProveLoadable(const ClientSetup& client, const BackupPlan& plan, cons
             report.Journal(L" " + e.Message());
         }
     }
-    return ExitOf(loaded, BackupExit::NotLoadable);
+    return exit;
 }
 
 // What the run found of the lock before it began, and whose it is.

@@ -1,6 +1,8 @@
 #include "TrialRestore.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 #include "client/ClientPath.h"
@@ -11,33 +13,48 @@
 #include "client/ClientLog.h"
 #include "client/FileState.h"
 #include "client/FolderTree.h"
+#include "client/FullPath.h"
 #include "client/RunLogFolder.h"
+#include "client/ScratchMark.h"
 
 namespace {
 
 constexpr wchar_t kNotLoaded[] = L"Выгрузка не загружается";
+constexpr wchar_t kScratchPrefix[] = L"bdadmin81-проверка ";
 
 // The scratch base: a folder of its own, named by the time and the process so that no two
 // trials share one, readable only by this user, SYSTEM and Administrators, held open while the
-// trial runs and removed with all it holds when it ends.
+// trial runs and removed with all it holds when it ends. Its seal lets a later run know it for
+// ours should a cut leave it behind.
 class ScratchBase {
 public:
-    ScratchBase(const std::wstring& parent, ClientReport& report) : report_(report) {
+    ScratchBase(const TrialPlan& plan, ClientReport& report) : report_(report) {
         SYSTEMTIME now;
         ::GetLocalTime(&now);
         wchar_t name[96];
-        std::swprintf(name, 96, L"bdadmin81-проверка %04u%02u%02u-%02u%02u%02u-%lu", now.wYear, now.wMonth, now.wDay,
+        std::swprintf(name, 96, L"%ls%04u%02u%02u-%02u%02u%02u-%lu", kScratchPrefix, now.wYear, now.wMonth, now.wDay,
                       now.wHour, now.wMinute, now.wSecond, static_cast<unsigned long>(::GetCurrentProcessId()));
+        const std::wstring& parent = plan.scratchParent;
         try {
             folder_ = MakeOwnFolder(parent, name);
         } catch (const base::SystemError& e) {
             throw OperationFailure(Failure::Error, L"Не удалось создать папку пробной базы " + InFolder(parent, name) +
                                                        L": " + base::SystemErrorText(e.Code()), e.Code());
         }
+        try {
+            WriteScratchMark(folder_.handle.get(), folder_.path, plan.infobase);
+        } catch (const base::SystemError& e) {
+            Remove();
+            throw OperationFailure(Failure::Error, e.Message(), e.Code());
+        }
     }
     ScratchBase(const ScratchBase&) = delete;
     ScratchBase& operator=(const ScratchBase&) = delete;
-    ~ScratchBase() {
+    ~ScratchBase() { Remove(); }
+    const std::wstring& Folder() const noexcept { return folder_.path; }
+
+private:
+    void Remove() {
         const std::wstring path = folder_.path;
         try {
             RemoveFolderTree(std::move(folder_));
@@ -45,28 +62,40 @@ public:
             report_.Journal(L" Пробная база " + path + L" не удалена: " + e.Message());
         }
     }
-    const std::wstring& Folder() const noexcept { return folder_.path; }
 
-private:
     OwnFolder folder_;
     ClientReport& report_;
 };
 
-// The client's lines of this run, into the journal; whether its words for success are among them.
+// The client's lines of this run, into the journal; whether it wrote its log.
 bool JournalLog(const std::wstring& log, const FileState& before, ClientReport& report) {
     if (!WrittenBetween(before, StateOf(log))) return false;
     std::vector<std::wstring> lines;
-    bool done = false;
     try {
-        ReadLogForJournal(log, [&](const std::wstring& line) {
-            done = done || line.find(kRestoreDone) != std::wstring::npos;
-            lines.push_back(L" " + line);
-        });
+        ReadLogForJournal(log, [&](const std::wstring& line) { lines.push_back(L" " + line); });
     } catch (const base::Exception& e) {
         lines.push_back(L" Журнал клиента " + log + L" не прочитан: " + e.Message());
     }
     report.JournalLines(lines);
-    return done;
+    return true;
+}
+
+// Whether the client's log says the load went through; a log whose code page cannot hold the
+// words leaves the verdict to the other checks, and the journal says so.
+bool SaysLoaded(const std::wstring& log, bool written, ClientReport& report) {
+    if (!written) return false;
+    LogPhrase said = LogPhrase::Missing;
+    try {
+        said = FindInLog(log, kRestoreDone);
+    } catch (const base::Exception&) {
+        return false; // the journal has the reason already
+    }
+    if (said == LogPhrase::CannotHold)
+        report.Journal(L" Журнал клиента записан в кодовой странице " + std::to_wstring(::GetACP()) +
+                       L", в которой нет русских букв: строки «" + kRestoreDone +
+                       L"» в нём быть не может; загрузка проверена по коду завершения клиента, размеру базы и, "
+                       L"если COM-коннектор зарегистрирован, её конфигурации");
+    return said != LogPhrase::Missing;
 }
 
 std::uint64_t InfobaseSize(const std::wstring& folder) {
@@ -101,7 +130,7 @@ Outcome ReadConfiguration(const TrialPlan& plan, const std::wstring& folder, Cli
 
 Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
     report.Journal(L" Пробная загрузка выгрузки " + plan.dumpFile);
-    const ScratchBase scratch(plan.scratchParent, report);
+    const ScratchBase scratch(plan, report);
     const std::wstring& folder = scratch.Folder();
     RunLogFolder logs([&](const std::wstring& why) { report.Journal(L" " + why); });
     std::wstring log = logs.NewLog();
@@ -109,18 +138,23 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
         report.Journal(L" " + std::wstring(kNotLoaded) + L": " + why);
         return Outcome{Failure::NotDone};
     };
+    // No load was tried: nothing is known of the dump.
+    const auto notMade = [&](const std::wstring& why) {
+        report.Journal(L" Пробная база не создана: " + why);
+        return Outcome{Failure::ClientFailed, L"Пробная база не создана: " + why};
+    };
 
     FileState before = StateOf(log);
     DWORD code = RunClientAndWait(client, CreateInfobaseArgs(folder, log), report, L"");
     JournalLog(log, before, report);
-    if (code != 0) return fails(L"пробная база не создана, клиент завершился с кодом " + std::to_wstring(code));
+    if (code != 0) return notMade(L"клиент завершился с кодом " + std::to_wstring(code));
     const std::uint64_t empty = InfobaseSize(folder);
-    if (empty == 0) return fails(L"пробная база не создана: нет файла 1Cv8.1CD в " + folder);
+    if (empty == 0) return notMade(L"нет файла 1Cv8.1CD в " + folder);
 
     log = logs.NewLog();
     before = StateOf(log);
     code = RunClientAndWait(client, RestoreArgs(folder, plan.dumpFile, log), report, L"");
-    const bool said = JournalLog(log, before, report);
+    const bool said = SaysLoaded(log, JournalLog(log, before, report), report);
     if (code != 0) return fails(L"клиент завершился с кодом " + std::to_wstring(code));
     if (InfobaseSize(folder) <= empty) return fails(L"база после загрузки не больше пустой");
     if (!said) return fails(std::wstring(L"в журнале клиента нет строки «") + kRestoreDone + L"»");
@@ -134,4 +168,67 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
 
 Outcome TrialRestore(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
     return Attempt([&] { return Trial(client, plan, report); });
+}
+
+BackupExit TrialExit(const Outcome& trial, ClientReport& report) {
+    if (trial.failure == Failure::None) return BackupExit::Done;
+    if (trial.failure == Failure::NotDone) return BackupExit::NotLoadable;
+    if (trial.failure == Failure::Error) report.Journal(L" " + trial.reason);
+    const BackupExit exit = ExitOf(trial, BackupExit::NoArchive);
+    report.Journal(L" Выгрузка не проверена: " +
+                   (exit == BackupExit::NoArchive ? std::wstring(L"пробная база не создана") : BackupFailureText(exit)));
+    return exit;
+}
+
+namespace {
+
+// What a folder under the scratch bases' name is: ours to remove only with our seal for this
+// base, of a run that has ended. Empty: removable.
+std::wstring WhyNotLeftover(const FoundFolder& found, const std::wstring& infobase, bool& alive) {
+    if (!found.folder) return found.refused;
+    const std::optional<ScratchMark> mark = ReadScratchMark(found.folder->handle.get());
+    if (!mark || !SamePath(mark->base, infobase))
+        return L"в ней нет печати этой программы для базы " + infobase + L" от имени этого пользователя Windows";
+    alive = RunAlive(*mark);
+    return {};
+}
+
+void RemoveLeftoversIn(const std::wstring& parent, const std::wstring& infobase, ClientReport& report) {
+    std::vector<FoundFolder> found;
+    try {
+        found = FindFolders(parent, kScratchPrefix);
+    } catch (const base::Exception& e) {
+        report.Journal(L" Пробные базы прерванных запусков не искались: " + e.Message());
+        return;
+    }
+    for (FoundFolder& f : found) {
+        bool alive = false;
+        const std::wstring whyNot = WhyNotLeftover(f, infobase, alive);
+        if (!whyNot.empty()) {
+            report.Journal(L" Папка " + f.path + L" названа как пробная база программы, но оставлена как есть: " +
+                           whyNot);
+            continue;
+        }
+        if (alive) continue; // another run's trial, still going
+        try {
+            RemoveFolderTree(std::move(*f.folder));
+            report.Journal(L" Удалена пробная база прерванного запуска " + f.path);
+        } catch (const base::Exception& e) {
+            report.Journal(L" Пробная база прерванного запуска " + f.path + L" не удалена: " + e.Message());
+        }
+    }
+}
+
+} // namespace
+
+void RemoveLeftoverTrials(const std::vector<std::wstring>& folders, const std::wstring& infobase,
+                          ClientReport& report) {
+    std::vector<std::wstring> seen;
+    for (const std::wstring& folder : folders) {
+        if (folder.empty() ||
+            std::any_of(seen.begin(), seen.end(), [&](const std::wstring& s) { return SamePath(s, folder); }))
+            continue;
+        seen.push_back(folder);
+        RemoveLeftoversIn(folder, infobase, report);
+    }
 }

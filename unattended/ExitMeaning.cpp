@@ -10,7 +10,7 @@ std::wstring ExitMeaning(BackupExit exit) {
     case BackupExit::UnreadablePassword:
         return L"пароль не расшифровывается (записан другим пользователем Windows или на другом компьютере)";
     case BackupExit::NoInfobase: return L"информационная база не найдена или её папка недоступна";
-    case BackupExit::NoArchive: return L"папку архива или папку пробной загрузки не удалось создать";
+    case BackupExit::NoArchive: return L"папку архива, папку пробной загрузки или пробную базу в ней не удалось создать";
     case BackupExit::ClientNotStarted: return L"клиент 1С:Предприятия не запустился";
     case BackupExit::ClientTimedOut: return L"запуск клиента не завершился за Timeout и был остановлен";
     case BackupExit::NotLocked: return L"блокировка не установлена";

@@ -58,10 +58,10 @@ int RunVerifyCommand(const std::wstring& dumpFile, const std::wstring& file) {
                       L"Не удалось создать папку пробной загрузки " + parent + L": " +
                           base::SystemErrorText(static_cast<DWORD>(made)));
     const ClientSettings client = ClientSettingsOf(*values);
+    RemoveLeftoverTrials({parent, settings.archiveFolder}, settings.infobase, journal);
     const Outcome loaded = TrialRestore({client.clientExe, client.permissionCode, settings.timeoutMs},
-                                        {dumpFile, parent, settings.user, settings.password}, journal);
-    if (loaded.failure == Failure::Error) journal.Journal(L" " + loaded.reason);
-    const BackupExit exit = ExitOf(loaded, BackupExit::NotLoadable);
+                                        {dumpFile, parent, settings.user, settings.password, settings.infobase}, journal);
+    const BackupExit exit = TrialExit(loaded, journal);
     journal.Journal(EndLine(exit));
     return static_cast<int>(exit);
 }

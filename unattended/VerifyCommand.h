@@ -1,7 +1,8 @@
 #pragma once
 // bdadmin81.exe /verify "<file.dt>" [settings file]: the trial restore of any dump, with the
 // client, user, password, VerifyFolder and Timeout of the settings; console and log as /backup.
-// Exit 0 when it loads, 14 when it does not, the codes of /backup for the rest.
+// Exit 0 when it loads, 14 when a load ran and failed, the codes of /backup for the rest (7 when
+// the scratch base could not be made: the dump is not checked).
 #include <string>
 
 int RunVerifyCommand(const std::wstring& dumpFile, const std::wstring& settingsFile);

@@ -109,6 +109,10 @@ standin::Infobase ReadDump(const std::wstring& path, DWORD& restoreDelayMs) {
 
 void CreateInfobase(const Arguments& args, Outcome& outcome) {
     if (!args.createFolder || args.createFolder->empty()) throw standin::Error(L"Не указан каталог информационной базы");
+    // A new base has no controls file yet: the tests make its creation fail through the environment.
+    wchar_t fails[512];
+    if (const DWORD n = ::GetEnvironmentVariableW(L"BDADMIN_STANDIN_CREATE_FAILS", fails, 512); n > 0 && n < 512)
+        throw standin::Error(fails);
     if (!::CreateDirectoryW(args.createFolder->c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
         throw standin::Error(L"Не удалось создать каталог " + *args.createFolder);
     if (standin::Exists(*args.createFolder))

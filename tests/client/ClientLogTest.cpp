@@ -170,3 +170,31 @@ TEST(ClientLog, MissingFileIsAnInOutError) {
     }
     EXPECT_THROW(ReadFromFile(dir / L"нет\\log.txt"), base::InOutError);
 }
+
+// The trial's words for success in a log of the client that ran under another ANSI page than
+// the reader's: a Russian client writes CP1251 whatever the page; one that writes in the page
+// loses the letters it cannot hold.
+TEST(ClientLog, FindsThePhraseWhateverPageTheLogWasWrittenIn) {
+    const std::wstring phrase = L"Загрузка информационной базы успешно завершена";
+    const std::string cp1251 =
+        "\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE0 \xE8\xED\xF4\xEE\xF0\xEC\xE0\xF6\xE8\xEE\xED\xED\xEE\xE9 \xE1\xE0\xE7\xFB "
+        "\xF3\xF1\xEF\xE5\xF8\xED\xEE \xE7\xE0\xE2\xE5\xF0\xF8\xE5\xED\xE0\r\n";
+    const std::string lost = "???????? ?????????????? ???? ??????? ?????????\r\n";
+    const std::string failure = "\xCE\xF8\xE8\xE1\xEA\xE0 \xF4\xEE\xF0\xEC\xE0\xF2\xE0 \xEF\xEE\xF2\xEE\xEA\xE0\r\n";
+    struct Case { const char* name; std::string bytes; UINT page; LogPhrase said; } cases[] = {
+        {"CP1251 under 1251", cp1251, 1251, LogPhrase::Found},
+        {"CP1251 under 1252", cp1251, 1252, LogPhrase::Found},
+        {"CP1251 under UTF-8", cp1251, CP_UTF8, LogPhrase::Found},
+        {"UTF-8 BOM under 1252", "\xEF\xBB\xBF" + base::WideToUtf8(phrase), 1252, LogPhrase::Found},
+        {"a failure in CP1251 under 1252", failure, 1252, LogPhrase::Missing},
+        {"letters lost under 1252", lost, 1252, LogPhrase::CannotHold},
+        {"question marks under 1251 are the client's own", lost, 1251, LogPhrase::Missing},
+        {"question marks in a UTF-8 log", "\xEF\xBB\xBF" + lost, 1252, LogPhrase::Missing},
+        {"a clean log in Latin letters", "Infobase restore finished\r\n", 1252, LogPhrase::Missing},
+    };
+    e2e::TempFolder dir{L"bdclient тест"};
+    for (const auto& c : cases) {
+        e2e::WriteFileUtf8(dir / L"log.txt", c.bytes);
+        EXPECT_EQ(FindInLog(dir / L"log.txt", phrase, c.page), c.said) << c.name;
+    }
+}

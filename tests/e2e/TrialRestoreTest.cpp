@@ -8,6 +8,13 @@ using namespace e2e;
 
 namespace {
 
+void EndProcess(DWORD pid) {
+    base::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    if (!process) return;
+    ::TerminateProcess(process.get(), 1);
+    ::WaitForSingleObject(process.get(), 5000);
+}
+
 bool AnyStartsWith(const std::vector<std::wstring>& names, const std::wstring& head) {
     return std::any_of(names.begin(), names.end(), [&](const std::wstring& n) { return n.rfind(head, 0) == 0; });
 }
@@ -103,6 +110,58 @@ TEST_F(Backup, VerifyCommandLoadsAnyDumpAndCatchesACutOne) {
     std::vector<std::wstring> kinds = Kinds(Record());
     kinds.erase(kinds.begin(), kinds.begin() + static_cast<long>(runsBefore));
     EXPECT_EQ(kinds, (std::vector<std::wstring>{L"create", L"restore", L"create", L"restore"})) << "no lock, no dump";
+    EXPECT_FALSE(AnyStartsWith(NamesIn(archive), L"bdadmin81-проверка"));
+}
+
+// A power cut while the dump loads leaves a full-size copy of the base: the next night's trial
+// finds it by its seal and removes it.
+TEST_F(Backup, ScratchBaseLeftByACutMidLoadIsRemovedByTheNextNight) {
+    Controls("RestoreDelayMs=600000\r\n");
+    WriteFileUtf8(settings, Ini("Verify=restore\r\n"));
+    std::wstring left;
+    {
+        LaunchOptions options;
+        options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
+        options.arguments = L"/backup \"" + settings + L"\"";
+        options.waitIdle = false;
+        Program night(BdAdminExe(), options);
+        ASSERT_TRUE(WaitUntil([&] { return Record().started.size() >= 6; }, 30000)) << "the load never began";
+        night.Kill();
+        for (const StartedRun& s : Record().started) EndProcess(s.pid);
+    }
+    for (const std::wstring& name : NamesIn(archive))
+        if (name.rfind(L"bdadmin81-проверка ", 0) == 0) left = archive + L"\\" + name;
+    ASSERT_FALSE(left.empty()) << "the cut left no scratch base";
+    ASSERT_TRUE(PathExists(left + L"\\1Cv8.1CD"));
+
+    Controls("");
+    EXPECT_EQ(Run(Ini("Verify=restore\r\n")), std::optional<DWORD>(0));
+    EXPECT_FALSE(PathExists(left));
+    EXPECT_FALSE(AnyStartsWith(NamesIn(archive), L"bdadmin81-проверка"));
+    EXPECT_TRUE(Has(Log(), L" Удалена пробная база прерванного запуска " + left));
+}
+
+// Only a load that ran and failed calls a dump bad: a scratch base the client cannot create
+// leaves the dump under its name, Keep removes nothing, and neither /backup nor /verify says 14.
+TEST_F(Backup, ScratchBaseTheClientCannotCreateLeavesTheDumpUnchecked) {
+    MakeArchive();
+    const std::wstring yesterday = archive + L"\\" + DumpName(DaysAgo(1));
+    WriteFileUtf8(yesterday, "вчерашняя выгрузка");
+    environment = {{L"BDADMIN_STANDIN_CREATE_FAILS", L"Недостаточно места на диске"}};
+    const std::wstring dump = archive + L"\\" + DumpName(DaysAgo(0));
+    EXPECT_EQ(Run(Ini("Verify=restore\r\nKeep=1\r\n")), std::optional<DWORD>(7));
+    EXPECT_TRUE(PathExists(dump)) << "renamed without a load";
+    EXPECT_TRUE(PathExists(yesterday));
+    std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(Has(log, L" Недостаточно места на диске"));
+    EXPECT_TRUE(Has(log, L" Выгрузка не проверена: пробная база не создана"));
+    EXPECT_FALSE(HasStarting(log, L" Выгрузка не загружается"));
+    EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 7)");
+
+    EXPECT_EQ(RunWith(Ini(""), L"/verify \"" + dump + L"\" \"" + settings + L"\""), std::optional<DWORD>(7));
+    log = Log();
+    EXPECT_EQ(log[log.size() - 2], L" Выгрузка не проверена: пробная база не создана");
+    EXPECT_EQ(log.back(), L" Проверка выгрузки не выполнена (код 7)");
     EXPECT_FALSE(AnyStartsWith(NamesIn(archive), L"bdadmin81-проверка"));
 }
 

@@ -70,4 +70,33 @@ TEST_F(BackupRun, EachFailureItsExitCodeAndTheBaseLeftAsItWas) {
     }
 }
 
+// Only a load that ran and failed calls a dump bad: when the scratch base cannot be made, the
+// dump keeps its name, Keep removes nothing, and the code says where the fault is.
+TEST_F(BackupRun, TrialThatCannotBeSetUpLeavesTheDumpUncheckedUnderItsName) {
+    struct Case {
+        const char* name;
+        std::wstring verifyFolder;
+        const wchar_t* createFails; // the stand-in's CREATEINFOBASE fails with this text
+    } cases[] = {
+        {"scratch folder cannot be made", archive / L"нет такой папки", nullptr},
+        {"CREATEINFOBASE fails", L"", L"Недостаточно места на диске"},
+    };
+    for (const auto& c : cases) {
+        for (const std::wstring& dump : Dumps()) ::DeleteFileW((archive / dump).c_str());
+        BackupPlan trial = plan;
+        trial.verify = Verify::Restore;
+        trial.verifyFolder = c.verifyFolder;
+        if (c.createFails) ::SetEnvironmentVariableW(L"BDADMIN_STANDIN_CREATE_FAILS", c.createFails);
+        report.events.clear();
+        const BackupExit exit = RunBackup(client, trial, report);
+        ::SetEnvironmentVariableW(L"BDADMIN_STANDIN_CREATE_FAILS", nullptr);
+        EXPECT_EQ(exit, BackupExit::NoArchive) << c.name;
+        EXPECT_TRUE(Journaled(L" Выгрузка не проверена: пробная база не создана")) << c.name;
+        const std::vector<std::wstring> dumps = Dumps();
+        ASSERT_EQ(dumps.size(), 1u) << c.name;
+        EXPECT_EQ(dumps[0].find(L"не загружается"), std::wstring::npos) << c.name << ": renamed without a load";
+    }
+    EXPECT_TRUE(Journaled(L" Пробная база не создана: клиент завершился с кодом 1"));
+}
+
 } // namespace

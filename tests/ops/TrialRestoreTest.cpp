@@ -11,6 +11,9 @@
 #include "RecordingReport.h"
 #include "ops/Dump.h"
 #include "ops/TrialRestore.h"
+#include "client/FolderTree.h"
+#include "client/ScratchMark.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -104,6 +107,58 @@ TEST_F(Trial, ScratchFolderThatCannotBeMadeIsAnErrorWithItsPath) {
     EXPECT_EQ(out.failure, Failure::Error);
     EXPECT_NE(out.reason.find(L"Не удалось создать папку пробной базы " + scratch.Path() + L"\\нет такой папки"),
               std::wstring::npos);
+    EXPECT_EQ(TrialExit(out, report), BackupExit::NoArchive) << "no load was tried: not a dump that does not load";
+    EXPECT_TRUE(Journaled(L"Выгрузка не проверена: пробная база не создана"));
+}
+
+TEST_F(Trial, ScratchBaseThatTheClientCannotCreateIsNoVerdictOnTheDump) {
+    const std::wstring file = Dump();
+    ::SetEnvironmentVariableW(L"BDADMIN_STANDIN_CREATE_FAILS", L"Недостаточно места на диске");
+    const Outcome out = Load(file);
+    ::SetEnvironmentVariableW(L"BDADMIN_STANDIN_CREATE_FAILS", nullptr);
+    EXPECT_EQ(out.failure, Failure::ClientFailed);
+    EXPECT_TRUE(Journaled(L"Недостаточно места на диске"));
+    EXPECT_TRUE(Journaled(L"Пробная база не создана: клиент завершился с кодом 1"));
+    EXPECT_FALSE(Journaled(L"Выгрузка не загружается"));
+    EXPECT_EQ(TrialExit(out, report), BackupExit::NoArchive);
+    EXPECT_TRUE(ScratchEmpty());
+}
+
+// What a later run finds under the scratch bases' name and may not remove: a folder anyone could
+// have made, a link, a file, a seal for another base, and a trial of a run that is still going.
+TEST_F(Trial, FoldersUnderTheScratchNameThatAreNotProvenLeftoversStay) {
+    e2e::TempFolder other{L"bdops Чужая"};
+    e2e::WriteFileUtf8(other / L"ценное.txt", "ценное");
+    const std::wstring plain = scratch / L"bdadmin81-проверка 20240101-010101-77";
+    e2e::MakeFolder(plain);
+    e2e::WriteFileUtf8(plain + L"\\1Cv8.1CD", "чужая база");
+    const std::wstring link = scratch / L"bdadmin81-проверка 20240101-010101-78";
+    e2e::MakeFolderLink(link, other.Path());
+    e2e::WriteFileUtf8(scratch / L"bdadmin81-проверка файл", "файл");
+    // Made by this run, so its own seal: one for another base, one for this base that is alive.
+    OwnFolder otherBase = MakeOwnFolder(scratch.Path(), L"bdadmin81-проверка 20240101-010101-79");
+    WriteScratchMark(otherBase.handle.get(), otherBase.path, other.Path());
+    OwnFolder alive = MakeOwnFolder(scratch.Path(), L"bdadmin81-проверка 20240101-010101-80");
+    WriteScratchMark(alive.handle.get(), alive.path, base.Path());
+    const std::wstring otherPath = otherBase.path, alivePath = alive.path;
+    otherBase.handle.reset();
+    alive.handle.reset();
+
+    RemoveLeftoverTrials({scratch.Path(), scratch.Path()}, base.Path(), report);
+    EXPECT_EQ(e2e::NamesIn(scratch.Path()).size(), 5u);
+    EXPECT_EQ(e2e::ReadFileBytes(plain + L"\\1Cv8.1CD"), "чужая база");
+    EXPECT_EQ(e2e::ReadFileBytes(other / L"ценное.txt"), "ценное");
+    const std::wstring left = L"названа как пробная база программы, но оставлена как есть: ";
+    for (const std::wstring& path : {plain, link, scratch / L"bdadmin81-проверка файл", otherPath}) {
+        const auto lines = std::count_if(report.events.begin(), report.events.end(), [&](const std::wstring& e) {
+            return e.rfind(L"journal: Папка " + path + L" " + left, 0) == 0;
+        });
+        EXPECT_EQ(lines, 1) << base::WideToUtf8(path) << ": one line, though the folder was given twice";
+    }
+    EXPECT_TRUE(Journaled(L"Папка " + link + L" " + left + L"это ссылка на другое место"));
+    EXPECT_FALSE(Journaled(L"Папка " + alivePath)) << "a trial still going is none of this run's business";
+    EXPECT_FALSE(Journaled(L"Удалена"));
+    e2e::RemoveLink(link);
 }
 
 } // namespace
