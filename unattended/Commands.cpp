@@ -25,6 +25,11 @@ bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
     return false;
 }
 
+bool IsOurCommand(const std::wstring& arg) {
+    return IsSwitch(arg, L"backup") || IsSwitch(arg, L"set-password") || IsSwitch(arg, L"verify") ||
+           IsSwitch(arg, L"register-eventlog") || IsSwitch(arg, L"test-mail");
+}
+
 bool LooksLikeSwitch(const std::wstring& arg) { return !arg.empty() && (arg[0] == L'/' || arg[0] == L'-'); }
 
 std::wstring FullPath(const std::wstring& path) {
@@ -53,10 +58,7 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
         line.fault = std::move(why);
         return line;
     };
-    const auto command = [](const std::wstring& arg) {
-        return IsSwitch(arg, L"backup") || IsSwitch(arg, L"set-password") || IsSwitch(arg, L"verify") ||
-               IsSwitch(arg, L"register-eventlog") || IsSwitch(arg, L"test-mail");
-    };
+    const auto command = [](const std::wstring& arg) { return IsOurCommand(arg); };
     const auto misplaced = [&](const std::wstring& arg) {
         return command(arg) ? L"ключ " + arg + L" не первый; " + kExpected
                             : L"неизвестный ключ " + arg.substr(0, 40) + L"; " + kExpected;
@@ -114,9 +116,11 @@ int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring&
     BackupJournal journal;
     const bool logged = journal.Open({BackupLogPath({}, file)}).has_value();
     journal.Journal(L" Неверная командная строка: " + fault);
-    // A mistyped task fails every night: it must be seen as a failed night.
-    ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""},
-                      journal);
+    // A mistyped task fails every night: it must be seen as a failed night. A line of another of our
+    // commands backs nothing up, and its event would trip the monitoring of the nights.
+    if (IsSwitch(args[0], L"backup") || !IsOurCommand(args[0]))
+        ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""},
+                          journal);
     return 1;
 }
 

@@ -175,6 +175,25 @@ TEST_F(EventLog, LetterNotSentIsAWarningNamingWhyAndTheLog) {
     EXPECT_TRUE(SameString(events[1], 1, archive + L"\\bdadmin81-backup.log"));
 }
 
+// Only a line that was to back up bases leaves the night's event: a mistyped line of another
+// command would trip the monitoring of the nights.
+TEST_F(EventLog, WrongCommandLineOfACommandThatBacksNothingUpWritesNoEvent) {
+    struct Line {
+        std::wstring arguments;
+        size_t events;
+    };
+    const std::wstring other = L" '" + (work / L"другой.ini") + L"'";
+    for (const Line& line : {Line{Settings(L"/test-mail") + other, 0}, Line{Settings(L"/set-password") + other, 0},
+                             Line{L"/verify", 0}, Line{L"/register-eventlog" + other, 0},
+                             Line{Settings(L"/backup") + other, 1}}) {
+        std::optional<DWORD> code;
+        const std::vector<TracedEvent> events = RunTraced(Ini(""), line.arguments, code);
+        EXPECT_EQ(code, std::optional<DWORD>(1)) << base::WideToUtf8(line.arguments);
+        ASSERT_EQ(events.size(), line.events) << base::WideToUtf8(line.arguments);
+        if (line.events) EXPECT_EQ(events[0].id, 1001u);
+    }
+}
+
 struct Night {
     const char* name;
     DWORD code;
