@@ -66,4 +66,38 @@ INSTANTIATE_TEST_SUITE_P(Codes, RunStoppedEarly,
                                            EarlyStop{"ArchiveFolderCannotBeMade", 7, true, "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+bool HasOut(const RecordedRun& run) {
+    return std::any_of(run.args.begin(), run.args.end(), [](const std::wstring& a) { return a.rfind(L"/Out", 0) == 0; });
+}
+
+bool Unlocks(const RecordedRun& run) {
+    return std::find(run.args.begin(), run.args.end(), L"РазрешитьРаботуПользователей") != run.args.end();
+}
+
+// Of the unlock's two runs only the second, the one waited for, has /Out: the first one's log is
+// read by nobody.
+TEST_F(Backup, OnlyTheSecondOfTheUnlocksTwoRunsHasOut) {
+    EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
+    std::vector<RecordedRun> unlocks;
+    for (const RecordedRun& r : Record().finished)
+        if (Unlocks(r)) unlocks.push_back(r);
+    ASSERT_EQ(unlocks.size(), 2u);
+    std::sort(unlocks.begin(), unlocks.end(), [](const RecordedRun& a, const RecordedRun& b) { return a.start < b.start; });
+    EXPECT_FALSE(HasOut(unlocks[0]));
+    EXPECT_TRUE(HasOut(unlocks[1]));
+}
+
+// A changed 1C password, met by a client that refuses at once: the lock is not set, code 10, and
+// the client's own words are in the log; nothing else runs.
+TEST_F(Backup, ChangedPasswordRefusedByTheClientEndsWithTen) {
+    standin::Save(base, {L"Бухгалтерия", L"1.6", L"ШифрДопускаБД", {{kUser, L"новый пароль"}}});
+    EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(10));
+    EXPECT_FALSE(standin::IsLocked(base));
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(HasStarting(log, L" Клиент 1С:Предприятия завершился с кодом ошибки "));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::wstring& l) { return l.find(L"Идентификация пользователя не выполнена") != std::wstring::npos; }));
+    EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 10)");
+}
+
 } // namespace
