@@ -28,7 +28,7 @@ bool RenameOpenFile(HANDLE file, const std::wstring& to) {
 
 } // namespace
 
-JournalFile::JournalFile(const std::wstring& path, ULONGLONG maxBytes) {
+JournalFile::JournalFile(const std::wstring& path, ULONGLONG maxBytes) : path_(path) {
     const std::wstring what = L"Не удалось открыть журнал \"" + path + L"\"";
     if (maxBytes) MoveAsideWhenFull(path, maxBytes);
     // Opened as it is, else created new: a name that holds a link or a file of other names is
@@ -44,10 +44,7 @@ JournalFile::JournalFile(const std::wstring& path, ULONGLONG maxBytes) {
             if (attempt > 0 || (e.Code() != ERROR_FILE_EXISTS && e.Code() != ERROR_ALREADY_EXISTS)) throw;
         }
     }
-    if (SizeOf(file_.get()) == 0) {
-        DWORD written = 0;
-        ::WriteFile(file_.get(), "\xEF\xBB\xBF", 3, &written, nullptr);
-    }
+    needsBom_ = SizeOf(file_.get()) == 0;
 }
 
 void JournalFile::MoveAsideWhenFull(const std::wstring& path, ULONGLONG maxBytes) {
@@ -83,7 +80,12 @@ void JournalFile::MoveAsideWhenFull(const std::wstring& path, ULONGLONG maxBytes
 }
 
 void JournalFile::Append(const std::wstring& line) {
-    const std::string bytes = base::WideToUtf8(line) + "\r\n";
+    const std::string bytes = (needsBom_ ? "\xEF\xBB\xBF" : "") + base::WideToUtf8(line) + "\r\n";
+    const std::wstring what = L"Не удалось записать журнал \"" + path_ + L"\"";
     DWORD written = 0;
-    ::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    if (!::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        base::ThrowLastError(what);
+    // A short write with no error is a disk that filled up as the line went in.
+    if (written != bytes.size()) throw base::SystemError(ERROR_DISK_FULL, what);
+    needsBom_ = false;
 }

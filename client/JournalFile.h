@@ -16,6 +16,8 @@ public:
     // one that is a plain file), so that the journal stays bounded; when that fails the file is
     // appended to all the same.
     explicit JournalFile(const std::wstring& path, ULONGLONG maxBytes = 0);
+    // Raises base::SystemError naming the file when the line is not written whole (a full disk):
+    // the line may then stand cut in the file.
     void Append(const std::wstring& line);
     // What became of a full file, for the journal: moved aside, or why it could not be; else empty.
     const std::wstring& AsideNote() const noexcept { return asideNote_; }
@@ -23,6 +25,8 @@ public:
 private:
     void MoveAsideWhenFull(const std::wstring& path, ULONGLONG maxBytes);
 
+    std::wstring path_;
     base::UniqueFile file_;
     std::wstring asideNote_;
+    bool needsBom_ = false; // written with the first line, so that a failing first write is told
 };

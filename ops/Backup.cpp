@@ -27,6 +27,16 @@ bool Present(const std::wstring& folder, const wchar_t* name) {
     }
 }
 
+// After the unlock: a folder that cannot be reached (a share dropped) may hold the lock and come back.
+bool MayStayLocked(const std::wstring& folder, ClientReport& report) {
+    try {
+        return FileExistsIn(folder, L"1Cv8.CDN");
+    } catch (const base::InOutError& e) {
+        report.Journal(L" Папка базы " + folder + L" недоступна: " + base::SystemErrorText(e.Code()) + L"; база может остаться заблокированной");
+        return true;
+    }
+}
+
 // Every failure of the run is kept: the exit code is the first one's, except that a base this
 // run leaves locked always gives NotUnlocked, since users stay out until someone acts.
 class Failures {
@@ -277,7 +287,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     if (ours) {
         failures.Add(ExitOfStep(UnlockBase(client, plan.login, report, &logs),
                                 BackupExit::NotUnlocked, report));
-        leftLocked = Present(folder, L"1Cv8.CDN");
+        leftLocked = MayStayLocked(folder, report);
         // The record stays with a lock that stays: the next run knows the lock for ours.
         if (!leftLocked) {
             try {

@@ -152,6 +152,12 @@ Prepared Prepare(const SettingsFileValues& values, const BackupSettings& setting
             notes};
 }
 
+// The event's log: the one the journal went to in the end, and why any before it was given up.
+std::wstring EventLogOf(const BackupJournal& journal) {
+    if (journal.LogFailures().empty()) return journal.LogPath();
+    return (journal.LogPath().empty() ? L"не записан" : journal.LogPath()) + L" (" + journal.LogFailures() + L")";
+}
+
 // One base's whole run, into its own log and the console.
 struct BaseResult {
     std::wstring name;
@@ -166,7 +172,7 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
     BackupJournal journal;
     // A log that cannot be opened costs no backup: the journal then goes beside the settings,
     // with the reason.
-    const std::optional<size_t> log = journal.Open(run.logs);
+    journal.Open(run.logs);
     if (!base.name.empty()) journal.Journal(L" База «" + base.name + L"»");
     BaseResult result{base.name};
     if (run.refusal) {
@@ -181,9 +187,9 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
     // Refused or run, every base's night leaves its event for whoever watches the servers.
     const std::wstring& folder = base.settings.infobase;
     ReportBackupEvent({base.name.empty() ? BaseDisplayName(folder) : base.name, folder, result.exit,
-                       journal.LastMessage(), log ? run.logs[*log] : L""},
+                       journal.LastMessage(), EventLogOf(journal)},
                       journal);
-    if (log) result.log = run.logs[*log];
+    result.log = journal.LogPath();
     if (result.name.empty()) result.name = BaseDisplayName(folder);
     result.lines = journal.Lines();
     return result;
@@ -204,15 +210,15 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
     const Loaded loaded = LoadBases(file, names);
     if (loaded.refusal) {
         BackupJournal journal;
-        const std::optional<size_t> log = journal.Open(loaded.logs);
+        journal.Open(loaded.logs);
         journal.Journal(L" " + loaded.refusal->message);
         journal.Journal(BackupEndLine(loaded.refusal->exit));
-        ReportBackupEvent({{}, {}, loaded.refusal->exit, journal.LastMessage(), log ? loaded.logs[*log] : L""},
-                          journal);
+        ReportBackupEvent({{}, {}, loaded.refusal->exit, journal.LastMessage(), EventLogOf(journal)}, journal);
         // A file that cannot be read has no [Mail] to read either.
         if (loaded.values)
             SendNightLetter({ThisComputerName(), file, loaded.refusal->exit, {}, loaded.refusal->message}, *loaded.values,
-                            log ? std::vector<std::wstring>{loaded.logs[*log]} : std::vector<std::wstring>{});
+                            journal.LogPath().empty() ? std::vector<std::wstring>{}
+                                                      : std::vector<std::wstring>{journal.LogPath()});
         return static_cast<int>(loaded.refusal->exit);
     }
     // One after another; a base that fails costs the next one nothing.

@@ -21,8 +21,14 @@ public:
 
     // Opens the first of the files that can be opened and gives its place in the list; nothing
     // when none opens (the console alone then). Why each file before it could not be opened is the
-    // journal's first lines. A log past kMaxLogBytes is moved aside first.
+    // journal's first lines. A log past kMaxLogBytes is moved aside first. A write that fails
+    // later moves the rest of the run to the next file of the list that opens, which first says
+    // why and then takes the line again; when none does, the console alone goes on.
     std::optional<size_t> Open(const std::vector<std::wstring>& paths);
+    // The log the journal goes to now; empty when none.
+    const std::wstring& LogPath() const { return logPath_; }
+    // Why the logs given up during the run were, for the night's event; empty when none was.
+    const std::wstring& LogFailures() const { return logFailures_; }
 
     void Journal(const std::wstring& message) override;
     // The message of the last line, without its time stamp: the run's outcome once it has ended.
@@ -39,8 +45,13 @@ public:
     void LockChanged(const std::wstring&, bool) override {}
 
 private:
+    std::wstring Stamped(const std::wstring& message) const;
+    void ToFile(const std::wstring& line, std::vector<std::wstring>& told);
+
     Console console_;
     std::optional<JournalFile> file_;
+    std::vector<std::wstring> paths_; // the rest of Open's list: where the journal goes next
+    std::wstring logPath_, logFailures_;
     std::wstring last_;
     std::vector<std::wstring> lines_;
     bool toConsole_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BackupRun.h"
+#include "WineDrive.h"
 
 using namespace e2e;
 
@@ -149,6 +150,38 @@ TEST_F(Backup, BaseHeldByAnotherOperationRunsNothingAndGivesSixteen) {
     WriteFileUtf8(GuardFile(base), "Окно bdadmin81: блокировка\r\n");
     EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
     EXPECT_FALSE(PathExists(GuardFile(base)));
+}
+
+// A share that drops while the base is locked: the unlock cannot reach it, and when the share is back
+// the lock and its record are there. The night says so, with the code of a base left locked, not
+// the code of the dump that failed first.
+TEST_F(Backup, BaseFolderGoneAfterTheLockGivesTwelveAndSaysTheBaseMayStayLocked) {
+    std::optional<WineDrive> share;
+    share.emplace(L'S', work.Path());
+    if (!share->Made()) GTEST_SKIP() << "no drive letter S: here";
+    const std::wstring onShare = *share / L"База 1С";
+    Controls("DumpDelayMs=3000\r\nDumpFails=Сетевой путь не найден\r\n");
+    std::string ini = Ini("");
+    const std::string key = "Infobase=" + base::WideToUtf8(base);
+    ini.replace(ini.find(key), key.size(), "Infobase=" + base::WideToUtf8(onShare));
+    WriteFileUtf8(settings, ini);
+    LaunchOptions options;
+    options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
+    options.arguments = L"/backup \"" + settings + L"\"";
+    options.waitIdle = false;
+    Program program(BdAdminExe(), options);
+    ASSERT_TRUE(WaitUntil([&] { return Record().started.size() >= 2; }, 30000)) << "the dump never began";
+    ASSERT_TRUE(standin::IsLocked(base));
+    share.reset();
+    EXPECT_EQ(program.WaitExit(60000), std::optional<DWORD>(12));
+    EXPECT_TRUE(standin::IsLocked(base));
+    EXPECT_TRUE(PathExists(LockRecordFile(base))) << "the next run must know the lock for ours";
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(HasStarting(log, L" Папка базы " + onShare + L" недоступна: ")) << base::WideToUtf8(log.back());
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::wstring& l) {
+        return l.ends_with(L"; база может остаться заблокированной");
+    }));
+    EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 12)");
 }
 
 } // namespace

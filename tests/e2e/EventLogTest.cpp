@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "BackupRun.h"
+#include "WineDrive.h"
 
 using namespace e2e;
 
@@ -296,6 +297,88 @@ TEST(RegisterEventLog, WritesTheSourceWithThisExeAsItsMessageFile) {
         << base::WideToUtf8(printed);
     // The prefix is shared by the tests that follow.
     ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, key);
+}
+
+// A log on a disk that fills up: a small tmpfs the test mounts (skipped where it cannot), the log
+// on it ending 40 bytes short of its last page and the rest of the disk taken, so that the run's
+// first line is cut in it.
+class FullDisk : public EventLog {
+protected:
+    void SetUp() override {
+        MakeFolder(disk);
+        RunUnix(L"mount -t tmpfs -o size=64k tmpfs '" + base::Utf8ToWide(UnixPathOf(disk)) + L"'");
+        ULARGE_INTEGER total{};
+        mounted = WaitUntil([&] {
+            return ::GetDiskFreeSpaceExW((disk + L"\\").c_str(), nullptr, &total, nullptr) && total.QuadPart <= 64 * 1024;
+        }, 10000);
+        if (!mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    void TearDown() override {
+        if (mounted) RunUnix(L"umount -l '" + base::Utf8ToWide(UnixPathOf(disk)) + L"'");
+    }
+    // What the disk holds besides: the log's earlier nights, then a filler up to the last byte.
+    void Fill() const {
+        WriteFileUtf8(log, kEarlier);
+        base::UniqueFile filler(::CreateFileW((disk + L"\\заполнитель").c_str(), GENERIC_WRITE, 0, nullptr,
+                                              CREATE_ALWAYS, 0, nullptr));
+        const std::string chunk(4096, 'z');
+        DWORD written = 0;
+        for (DWORD size = 4096; size; size /= 2)
+            while (::WriteFile(filler.get(), chunk.data(), size, &written, nullptr) && written == size) {}
+    }
+    std::string Logged() const {
+        const std::string bytes = ReadFileBytes(log);
+        return bytes.size() > kEarlier.size() ? bytes.substr(kEarlier.size()) : std::string();
+    }
+
+    const std::string kEarlier = "\xEF\xBB\xBF" + std::string(4096 - 3 - 42, '-') + "\r\n";
+    const std::wstring disk = work / L"Диск архива";
+    const std::wstring log = disk + L"\\ночь.log";
+    bool mounted = false;
+};
+
+TEST_F(FullDisk, LogThatCannotBeWrittenGoesOnBesideTheSettingsWithTheCutLineAgainAndTheEventNamesIt) {
+    std::optional<DWORD> code;
+    const std::string ini = Ini("Log=" + base::WideToUtf8(log) + "\r\n");
+    WriteFileUtf8(settings, ini);
+    Fill();
+    const std::vector<TracedEvent> events = RunTraced(ini, Settings(L"/backup"), code);
+    EXPECT_EQ(code, std::optional<DWORD>(0)) << "a log costs no backup";
+    const std::string cut = Logged();
+    EXPECT_GT(cut.size(), 0u);
+    EXPECT_LE(cut.size(), 42u) << "the line the disk cut";
+    const std::wstring fallback = work / L"bdadmin81-backup.log";
+    const std::vector<std::wstring> lines = Log(fallback);
+    ASSERT_GE(lines.size(), 3u);
+    const std::wstring failure = L" Не удалось записать журнал \"" + log + L"\": ";
+    EXPECT_EQ(lines[0].rfind(failure, 0), 0u) << base::WideToUtf8(lines[0]);
+    EXPECT_TRUE(lines[0].ends_with(L"; журнал этого запуска дальше — в " + fallback)) << base::WideToUtf8(lines[0]);
+    EXPECT_EQ(lines[1].rfind(L" Резервное копирование базы " + base, 0), 0u) << "the cut line again";
+    EXPECT_EQ(lines.back(), L" Резервное копирование завершено");
+    EXPECT_NE(ReadFileBytes(work / L"stdout.txt").find(base::WideToUtf8(lines[0])), std::string::npos)
+        << "the console says so";
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(SameString(events[0], 3, fallback + L" (" + lines[0].substr(1, lines[0].find(L"; журнал этого") - 1) + L")"));
+}
+
+TEST_F(FullDisk, FallbackOnTheSameFullDiskLeavesTheConsoleAloneAndTheEventSaysSo) {
+    // The settings on the full disk too: the log beside them cannot be written either.
+    const std::wstring onDisk = disk + L"\\настройки.ini";
+    WriteFileUtf8(onDisk, Ini("Log=" + base::WideToUtf8(log) + "\r\n"));
+    Fill();
+    std::optional<DWORD> code;
+    const std::vector<TracedEvent> events = RunTraced(Ini(""), L"/backup '" + onDisk + L"'", code);
+    EXPECT_EQ(code, std::optional<DWORD>(0));
+    EXPECT_GT(ReadFileBytes(archive + L"\\" + DumpName(DaysAgo(0))).size(), 0u);
+    const std::string console = ReadFileBytes(work / L"stdout.txt");
+    EXPECT_NE(console.find(base::WideToUtf8(L"журнал этого запуска дальше не записывается никуда, кроме консоли")),
+              std::string::npos);
+    EXPECT_NE(console.find(base::WideToUtf8(L" Резервное копирование завершено")), std::string::npos);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events[0].strings.size(), 4u);
+    const std::wstring head = L"не записан (Не удалось записать журнал \"" + log + L"\": ";
+    const std::wstring& got = events[0].strings[3];
+    EXPECT_TRUE(got.rfind(head, 0) == 0 || (events[0].cut[3] && head.rfind(got, 0) == 0)) << base::WideToUtf8(got);
 }
 
 } // namespace
