@@ -199,21 +199,65 @@ void RemoveRecord(const std::wstring& folder, ClientReport& report) {
     if (std::optional<std::wstring> notOurs = RemoveLockRecord(folder)) Leave(*notOurs, report);
 }
 
+// Moved, never deleted: left under our name it would stop every night's lock, and its content is
+// not ours to destroy.
+void MoveAside(const std::wstring& folder, const std::wstring& why, ClientReport& report) {
+    try {
+        report.Journal(L" " + why + L"; блокировки базы нет, файл переименован в " + MoveForeignLockRecordAside(folder) +
+                       L", чтобы он не мешал блокировать базу; программа не удаляет файлы, записанные не ею");
+    } catch (const base::Exception& e) {
+        Leave(why, report);
+        report.Journal(L" " + e.Message());
+    }
+}
+
 LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
     const LockRecord record = ReadLockRecord(folder);
     const bool marker = Present(folder, L"1Cv8.CDN");
-    if (record.kind == LockRecord::Kind::Ours && marker) {
+    const std::wstring path = InFolder(folder, kLockRecordName);
+    switch (record.kind) {
+    case LockRecord::Kind::None: break;
+    case LockRecord::Kind::Ours:
         report.Journal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +
                        L". Этот запуск снимет её после выгрузки");
         return LockAtStart::Ours;
-    }
-    if (record.kind == LockRecord::Kind::NotOurs) {
+    case LockRecord::Kind::Stale:
+        // The lock it was bound to is gone: a lock there now was set by someone after it.
+        RemoveRecord(folder, report);
+        report.Journal(marker ? L" Запись прежнего запуска о блокировке " + path +
+                                    L" не относится к блокировке, которая стоит сейчас: базу заблокировал кто-то "
+                                    L"другой после него. Запись удалена"
+                              : L" Запись прежнего запуска о блокировке " + path +
+                                    L" осталась без блокировки и удалена");
+        break;
+    case LockRecord::Kind::NotOurs:
         if (marker) report.Journal(L" " + record.text + L": блокировка базы считается чужой, файл оставлен как есть");
-        else Leave(record.text, report);
+        else MoveAside(folder, record.text, report);
+        break;
     }
-    // A record of ours whose lock is gone is only a leftover.
-    if (record.kind == LockRecord::Kind::Ours) RemoveRecord(folder, report);
     return marker ? LockAtStart::Others : LockAtStart::None;
+}
+
+// Recorded before the lock is asked for: a run cut short inside the lock leaves its trace. A
+// record that cannot be written is the base folder's fault, not the lock's: the folder code, and
+// no lock is tried.
+bool RecordLockAhead(const std::wstring& folder, const std::wstring& line, ClientReport& report) {
+    try {
+        WriteLockRecord(folder, line);
+        return true;
+    } catch (const base::Exception& e) {
+        report.Journal(L" Запись о блокировке не сделана, база не блокируется и не выгружается: " + e.Message());
+        return false;
+    }
+}
+
+// Once the lock took, the record names its marker: only that marker is ever taken for ours.
+void BindRecord(const std::wstring& folder, const std::wstring& line, ClientReport& report) {
+    try {
+        BindLockRecord(folder, line);
+    } catch (const base::Exception& e) {
+        report.Journal(L" " + e.Message() + L". Если этот запуск прервётся, следующий не снимет эту блокировку");
+    }
 }
 
 BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report, std::wstring& made) {
@@ -242,6 +286,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     Failures failures;
     // Unlocked at the end whenever the lock is ours: set by this run, or left by an interrupted one.
     bool ours = false, others = false;
+    const std::wstring recordLine = GuardLine(L"bdadmin81 /backup");
     try {
         const LockAtStart found = FindLock(folder, report);
         ours = found == LockAtStart::Ours;
@@ -249,13 +294,14 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         // A record of ours found with its lock stays as it is until the lock is lifted.
         if (others) {
             report.Journal(L" База уже заблокирована: этот запуск её не блокирует и не разблокирует");
+        } else if (plan.lock && !ours && !RecordLockAhead(folder, recordLine, report)) {
+            failures.Add(BackupExit::NoInfobase);
         } else if (plan.lock && !ours) {
-            // Recorded before it is asked for: a run cut short inside the lock leaves its trace.
-            WriteLockRecord(folder, GuardLine(L"bdadmin81 /backup"));
             failures.Add(ExitOfStep(LockBase(client, plan.login, report, &logs),
                                     BackupExit::NotLocked, report));
             ours = Present(folder, L"1Cv8.CDN");
-            if (!ours) RemoveRecord(folder, report);
+            if (ours) BindRecord(folder, recordLine, report);
+            else RemoveRecord(folder, report);
         }
     } catch (const base::Exception& e) {
         report.Journal(L" " + e.Message());
@@ -328,6 +374,7 @@ std::wstring BackupEndLine(BackupExit exit) {
 
 std::wstring BackupFailureText(BackupExit exit) {
     switch (exit) {
+    case BackupExit::NoInfobase: return L"информационная база не найдена или её папка недоступна";
     case BackupExit::ClientNotStarted: return L"клиент 1С:Предприятия не запустился";
     case BackupExit::ClientTimedOut: return L"запуск клиента 1С:Предприятия не завершился вовремя";
     case BackupExit::NotLocked: return L"блокировка не установлена";

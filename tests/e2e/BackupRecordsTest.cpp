@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BackupRun.h"
+#include "LockRecordFixture.h"
 #include "standins/infobase/Infobase.h"
 
 using namespace e2e;
@@ -10,6 +11,9 @@ using namespace e2e;
 namespace {
 
 constexpr char kPlanted[] = "bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)\r\n";
+constexpr wchar_t kOurLine[] = L"bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)";
+
+std::wstring RecordFile(const std::wstring& base) { return base + L"\\bdadmin81-backup-lock.txt"; }
 
 } // namespace
 
@@ -85,4 +89,69 @@ TEST_F(Backup, EditedLedgerRemovesNothingAndSaysHowToTakeTheFolderOver) {
                          L"удалите файл: следующий запуск возьмёт в учёт выгрузки, которые лежат в папке под её "
                          L"именами"));
     EXPECT_FALSE(HasStarting(log, L" Удалена старая выгрузка "));
+}
+
+// A record of ours proves only the lock it was bound to: one cut before its lock took, or bound to
+// a marker lifted since, lifts no lock someone set later, and goes.
+TEST_F(Backup, StaleRecordOfOursBesideALaterLockLiftsNothingAndGoes) {
+    for (const bool boundToAnEarlierLock : {false, true}) {
+        SCOPED_TRACE(boundToAnEarlierLock ? "bound to an earlier lock" : "never bound");
+        if (boundToAnEarlierLock) {
+            standin::Lock(base, L"ШифрДопускаБД", L"Прежний запуск");
+            WriteFileUtf8(RecordFile(base), LockRecordText(base, kOurLine, true));
+            standin::Unlock(base);
+            ::Sleep(20);
+        } else {
+            WriteFileUtf8(RecordFile(base), LockRecordText(base, kOurLine, false));
+        }
+        standin::Lock(base, L"ШифрДопускаБД", L"Работы администратора");
+        EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(15));
+        EXPECT_TRUE(standin::IsLocked(base)) << "the administrator's lock was lifted";
+        EXPECT_EQ(standin::LockMessage(base), L"Работы администратора");
+        EXPECT_FALSE(PathExists(RecordFile(base)));
+        const std::vector<std::wstring> log = Log();
+        EXPECT_TRUE(Has(log, L" Запись прежнего запуска о блокировке " + RecordFile(base) +
+                                 L" не относится к блокировке, которая стоит сейчас: базу заблокировал кто-то другой "
+                                 L"после него. Запись удалена"));
+        EXPECT_FALSE(HasStarting(log, L" Блокировку базы оставил прежний запуск"));
+        EXPECT_EQ(Kinds(Record()).back(), L"dump") << "locked or unlocked";
+        standin::Unlock(base);
+    }
+}
+
+TEST_F(Backup, LockRecordThatCannotBeWrittenTriesNoLockAndGivesTheBaseFoldersCode) {
+    const std::wstring temporary = RecordFile(base) + L".new";
+    MakeFolder(temporary);
+    EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(6));
+    EXPECT_TRUE(Record().started.empty()) << "a client was run";
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_FALSE(PathExists(RecordFile(base)));
+    EXPECT_TRUE(PathExists(temporary));
+    const std::vector<std::wstring> log = Log();
+    EXPECT_TRUE(Has(log, L" Запись о блокировке не сделана, база не блокируется и не выгружается: Файл " + temporary +
+                             L" — папка, а не файл: программа его не открывает и не удаляет; это не файл, созданный "
+                             L"ею"));
+    EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 6)");
+}
+
+// Any user of the base can plant a record under our name: without a lock beside it, it would stop
+// every night, so it goes aside under a name that says whose it is, its bytes as they were.
+TEST_F(Backup, ForeignRecordWithoutALockGoesAsideAndTheNightLocks) {
+    WriteFileUtf8(RecordFile(base), kPlanted);
+    EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
+    const std::vector<std::wstring> kinds = Kinds(Record());
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds.front(), L"lock");
+    EXPECT_EQ(kinds.back(), L"unlock");
+    EXPECT_FALSE(standin::IsLocked(base));
+    EXPECT_FALSE(PathExists(RecordFile(base))) << "ours, removed with the lock";
+    std::vector<std::wstring> aside;
+    for (const std::wstring& name : NamesIn(base))
+        if (name.rfind(L"bdadmin81-backup-lock.txt.чужой ", 0) == 0) aside.push_back(base + L"\\" + name);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(aside[0]), kPlanted);
+    EXPECT_TRUE(Has(Log(), L" Файл " + RecordFile(base) + L" записан не этой программой для этой базы от имени этого "
+                               L"пользователя Windows на этом компьютере; блокировки базы нет, файл переименован в " +
+                               aside[0] + L", чтобы он не мешал блокировать базу; программа не удаляет файлы, "
+                               L"записанные не ею"));
 }
