@@ -159,7 +159,8 @@ void Record(Ledger& ledger, const std::wstring& file, ClientReport& report) {
     Save(ledger, report);
 }
 
-// Dumps an interrupted run was writing keep their bytes under a name that says what they are.
+// Dumps an interrupted run was writing or checking keep their bytes under a name that says what
+// they are, never the dump's.
 void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& report) {
     for (const std::wstring& file : WorkingDumpsIn(archiveFolder)) {
         try {
@@ -167,6 +168,24 @@ void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& rep
         } catch (const base::Exception& e) {
             report.Journal(L" " + e.Message());
         }
+    }
+    for (const std::wstring& file : CheckingDumpsIn(archiveFolder)) {
+        try {
+            report.Journal(L" Выгрузку " + file + L" прерванный запуск не успел проверить; она сохранена как " +
+                           MoveUnfinishedDump(file, kUncheckedMark));
+        } catch (const base::Exception& e) {
+            report.Journal(L" " + e.Message());
+        }
+    }
+}
+
+// A dump the run could not check keeps no name of a checked one.
+void SetUncheckedAside(const std::wstring& file, ClientReport& report) {
+    if (!StateOf(file).exists) return;
+    try {
+        report.Journal(L" Выгрузка не проверена и сохранена как " + MoveUnfinishedDump(file, kUncheckedMark));
+    } catch (const base::Exception& e) {
+        report.Journal(L" " + e.Message());
     }
 }
 
@@ -311,7 +330,8 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
 
     DumpOutcome dump{.dump = {Failure::NotDone}};
     if (!failures.Any()) {
-        dump = DumpBase(client, plan.login, plan.archiveFolder, report, DumpNaming::Working, &logs);
+        dump = DumpBase(client, plan.login, plan.archiveFolder, report,
+                        plan.verify == Verify::Restore ? DumpNaming::Unproven : DumpNaming::Working, &logs);
         failures.Add(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
         if (!dump.log.Done()) report.Journal(L" Журнал выгрузки не прочитан: " + dump.log.reason);
     }
@@ -330,19 +350,25 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
             }
         }
     }
-    // The day's earlier dump keeps its entry under the name it was moved to.
-    if (!dump.movedAside.empty() && ledger.usable && ledger.book.Rename(dump.file, dump.movedAside))
-        Save(ledger, report);
     // After the unlock: the users' time out does not grow by the check. A dump that does not load
-    // is never listed, so it never counts among the kept.
+    // is never listed, so it never counts among the kept; it takes the dump's name only once it loaded.
     bool proven = dump.dump.Done();
     if (!failures.Any() && proven && plan.verify == Verify::Restore) {
-        const BackupExit loaded = ProveLoadable(client, plan, dump.file, report);
+        const BackupExit loaded = ProveLoadable(client, plan, dump.at, report);
         failures.Add(loaded);
         proven = loaded == BackupExit::Done;
+        if (proven) {
+            const BackupExit placed = ExitOfStep(PutProvenDumpInPlace(dump, report), BackupExit::NotDumped, report);
+            failures.Add(placed);
+            proven = placed == BackupExit::Done;
+        }
     } else if (plan.verify == Verify::Restore) {
         proven = false;
     }
+    if (dump.dump.Done() && dump.at != dump.file) SetUncheckedAside(dump.at, report);
+    // The day's earlier dump keeps its entry under the name it was moved to.
+    if (!dump.movedAside.empty() && ledger.usable && ledger.book.Rename(dump.file, dump.movedAside))
+        Save(ledger, report);
     if (proven) Record(ledger, dump.file, report);
     // Nothing is removed after a failure: the dumps are what is left to go back to.
     if (!failures.Any() && dump.dump.Done() && plan.keep > 0)
