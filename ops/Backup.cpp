@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -144,6 +145,45 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wst
     }
     Save(ledger, report);
     return exit;
+}
+
+// The size of the newest dump the ledger lists by when it was made: what a whole dump weighs.
+std::optional<LedgerEntry> LastListed(const Ledger& ledger) {
+    if (!ledger.usable || ledger.book.Entries().empty()) return std::nullopt;
+    const auto& entries = ledger.book.Entries();
+    return *std::max_element(entries.begin(), entries.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
+        return CompareFileTime(&a.made, &b.made) < 0;
+    });
+}
+
+std::optional<ULONGLONG> FreeBytes(const std::wstring& folder) {
+    ULARGE_INTEGER free{};
+    if (!::GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr)) return std::nullopt;
+    return free.QuadPart;
+}
+
+std::wstring Bytes(ULONGLONG n) { return std::to_wstring(n) + L" байт"; }
+
+void TellFreeSpace(const std::wstring& archiveFolder, const std::optional<LedgerEntry>& last, ClientReport& report) {
+    const std::optional<ULONGLONG> free = FreeBytes(archiveFolder);
+    if (last && free && *free < last->size)
+        report.Journal(L" В папке архива свободно " + Bytes(*free) + L", меньше размера последней выгрузки " +
+                       last->name + L" (" + Bytes(last->size) + L"): новая выгрузка может не поместиться");
+}
+
+// Some clients end with 0 after a short write: without a trial, a dump far lighter than the last
+// one, or a volume it left full, is no proof that the old dumps may go. Why, for the journal.
+std::optional<std::wstring> DoubtOf(const std::wstring& file, const std::optional<LedgerEntry>& last,
+                                    const std::wstring& archiveFolder) {
+    const FileState made = StateOf(file);
+    if (last && made.size < last->size / 2)
+        return L"выгрузка " + file + L" (" + Bytes(made.size) + L") меньше половины последней выгрузки " + last->name +
+               L" (" + Bytes(last->size) + L") и могла быть записана не целиком";
+    const std::optional<ULONGLONG> free = FreeBytes(archiveFolder);
+    if (free && *free < (1u << 20))
+        return L"после выгрузки в папке архива осталось " + Bytes(*free) +
+               L" свободного места, выгрузка могла не поместиться целиком";
+    return std::nullopt;
 }
 
 // A dump put in place joins the ledger; a failure to list it only costs this night's Keep.
@@ -329,7 +369,9 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     }
 
     DumpOutcome dump{.dump = {Failure::NotDone}};
+    const std::optional<LedgerEntry> lastListed = LastListed(ledger);
     if (!failures.Any()) {
+        TellFreeSpace(plan.archiveFolder, lastListed, report);
         dump = DumpBase(client, plan.login, plan.archiveFolder, report,
                         plan.verify == Verify::Restore ? DumpNaming::Unproven : DumpNaming::Working, &logs);
         failures.Add(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
@@ -371,8 +413,13 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         Save(ledger, report);
     if (proven) Record(ledger, dump.file, report);
     // Nothing is removed after a failure: the dumps are what is left to go back to.
-    if (!failures.Any() && dump.dump.Done() && plan.keep > 0)
-        failures.Add(RemoveOldDumps(plan, ledger, dump.file, report));
+    std::optional<std::wstring> doubt;
+    if (dump.dump.Done() && plan.verify != Verify::Restore) doubt = DoubtOf(dump.file, lastListed, plan.archiveFolder);
+    if (!failures.Any() && dump.dump.Done() && plan.keep > 0) {
+        if (doubt) report.Journal(L" Старые выгрузки не удалены: " + *doubt +
+                                  L". Проверить выгрузку можно пробной загрузкой (Verify=restore)");
+        else failures.Add(RemoveOldDumps(plan, ledger, dump.file, report));
+    }
     if (dump.dump.Done() && StateOf(dump.file).exists) made = dump.file;
     if (others) failures.Add(BackupExit::LockedByOthers);
     failures.Tell(report);

@@ -155,3 +155,61 @@ TEST_F(Backup, ForeignRecordWithoutALockGoesAsideAndTheNightLocks) {
                                aside[0] + L", чтобы он не мешал блокировать базу; программа не удаляет файлы, "
                                L"записанные не ею"));
 }
+
+namespace {
+
+// The ledger's time of making, UTC, as it writes it.
+std::wstring MadeText(const SYSTEMTIME& local) {
+    SYSTEMTIME utc{};
+    ::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc);
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%04u-%02u-%02uT%02u:%02u:%02u.000Z", utc.wYear, utc.wMonth, utc.wDay, utc.wHour,
+                  utc.wMinute, utc.wSecond);
+    return text;
+}
+
+} // namespace
+
+// Keep goes by when the tool made each dump, never by the date a name carries: a clock set wrong
+// for a while gave the newer dump the older date.
+TEST_F(Backup, KeepGoesByWhenEachDumpWasMadeNotByTheDateInItsName) {
+    MakeArchive();
+    const std::wstring madeFirst = DumpName(DaysAgo(1)), madeLater = DumpName(DaysAgo(3));
+    WriteFileUtf8(archive + L"\\" + madeFirst, "первая");
+    WriteFileUtf8(archive + L"\\" + madeLater, "вторая");
+    const std::wstring sealed = L"record=dump-ledger\r\narchive=" + archive + L"\r\nbase=" + base + L"\r\ndump=" +
+                                madeFirst + L"\t12\t-\t" + MadeText(DaysAgo(3)) + L"\r\ndump=" + madeLater +
+                                L"\t12\t-\t" + MadeText(DaysAgo(1));
+    WriteFileUtf8(archive + L"\\bdadmin81-dumps.txt", "seal=" + SealedText(L"bdadmin81 dump-ledger", sealed) + "\r\n");
+
+    EXPECT_EQ(Run(Ini("Keep=2\r\n")), std::optional<DWORD>(0));
+    EXPECT_FALSE(PathExists(archive + L"\\" + madeFirst));
+    EXPECT_EQ(ReadFileBytes(archive + L"\\" + madeLater), "вторая");
+    EXPECT_TRUE(PathExists(archive + L"\\" + DumpName(DaysAgo(0))));
+    EXPECT_TRUE(Has(Log(), L" Удалена старая выгрузка " + archive + L"\\" + madeFirst));
+}
+
+// With Verify=file, a client that ends with 0 after a short write leaves a dump far lighter than
+// the last one: it stays and is listed, but it proves nothing for Keep.
+TEST_F(Backup, DumpFarLighterThanTheLastRemovesNoOldDumpThatNight) {
+    MakeArchive();
+    const std::wstring yesterday = archive + L"\\" + DumpName(DaysAgo(1)), today = archive + L"\\" + DumpName(DaysAgo(0));
+    WriteFileUtf8(yesterday, "вчерашняя выгрузка");
+    ASSERT_EQ(Run(Ini("Keep=0\r\n")), std::optional<DWORD>(0));
+    const size_t whole = ReadFileBytes(today).size();
+    Controls("DumpBytes=10\r\n");
+    EXPECT_EQ(Run(Ini("Keep=1\r\n")), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadFileBytes(today).size(), 10u) << "the short dump stays";
+    EXPECT_EQ(ReadFileBytes(yesterday), "вчерашняя выгрузка") << "Keep removed a good dump after a cut one";
+    const std::vector<std::wstring> log = Log();
+    EXPECT_FALSE(HasStarting(log, L" Удалена старая выгрузка "));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::wstring& l) {
+        return l.rfind(L" Старые выгрузки не удалены: выгрузка " + today + L" (10 байт) меньше половины последней "
+                       L"выгрузки " + DumpName(DaysAgo(0)) + L" (" + std::to_wstring(whole) + L" байт)", 0) == 0;
+    }));
+
+    // A whole dump again: Keep is back.
+    Controls("");
+    EXPECT_EQ(Run(Ini("Keep=1\r\n")), std::optional<DWORD>(0));
+    EXPECT_FALSE(PathExists(yesterday));
+}
