@@ -7,6 +7,7 @@
 #include "Journal.h"
 #include "Unit1.h"
 #include "WindowReport.h"
+#include "client/ClientPath.h"
 #include "client/FileExistsIn.h"
 #include "client/LockRecord.h"
 #include "client/UnlinkedFile.h"
@@ -41,8 +42,12 @@ void LiftLockOfAnEarlierRun() {
         if (marker) AddJournal(L" " + record.text + L": блокировка базы не снимается, файл оставлен как есть");
         return;
     }
-    if (!marker) {
+    // Ours but not bound to the marker there now: a leftover, and a lock there is someone else's.
+    if (record.kind == LockRecord::Kind::Stale) {
         RemoveLockRecord(login.folder);
+        if (marker)
+            AddJournal(L" Запись прежнего запуска о блокировке " + InFolder(login.folder, kLockRecordName) +
+                       L" не относится к блокировке, которая стоит сейчас: блокировка базы не снимается. Запись удалена");
         return;
     }
     AddJournal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +

@@ -8,6 +8,25 @@
 namespace {
 
 constexpr wchar_t kWorkingMark[] = L" (выгружается).dt";
+constexpr wchar_t kCheckingMark[] = L" (проверяется).dt";
+
+bool EndsWithNoCase(std::wstring_view name, std::wstring_view tail) {
+    return name.size() > tail.size() &&
+           ::CompareStringOrdinal(name.data() + name.size() - tail.size(), static_cast<int>(tail.size()), tail.data(),
+                                  static_cast<int>(tail.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::vector<std::wstring> FilesEndingIn(const std::wstring& arhFolder, std::wstring_view mark) {
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW data;
+    base::UniqueFind search(::FindFirstFileW(InFolder(arhFolder, L"*").c_str(), &data));
+    if (!search) return found;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && EndsWithNoCase(data.cFileName, mark))
+            found.push_back(InFolder(arhFolder, data.cFileName));
+    } while (::FindNextFileW(search.get(), &data));
+    return found;
+}
 
 std::wstring StemOf(const std::wstring& dumpFile) {
     std::wstring stem = dumpFile;
@@ -59,10 +78,8 @@ std::wstring WorkingDumpName(const std::wstring& dumpFile) { return StemOf(dumpF
 
 std::wstring MoveUnfinishedDump(const std::wstring& file, const std::wstring& mark) {
     std::wstring dumpFile = file;
-    const std::wstring_view working = kWorkingMark;
-    if (dumpFile.size() > working.size() &&
-        dumpFile.compare(dumpFile.size() - working.size(), working.size(), working) == 0)
-        dumpFile = dumpFile.substr(0, dumpFile.size() - working.size()) + L".dt";
+    for (const std::wstring_view tail : {std::wstring_view(kWorkingMark), std::wstring_view(kCheckingMark)})
+        if (EndsWithNoCase(dumpFile, tail)) dumpFile = dumpFile.substr(0, dumpFile.size() - tail.size()) + L".dt";
     WIN32_FILE_ATTRIBUTE_DATA data{};
     SYSTEMTIME written{};
     if (::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) written = LocalWriteTime(data.ftLastWriteTime);
@@ -78,21 +95,11 @@ std::wstring MoveUnfinishedDump(const std::wstring& file, const std::wstring& ma
     }
 }
 
-std::vector<std::wstring> WorkingDumpsIn(const std::wstring& arhFolder) {
-    std::vector<std::wstring> found;
-    WIN32_FIND_DATAW data;
-    base::UniqueFind search(::FindFirstFileW(InFolder(arhFolder, L"*").c_str(), &data));
-    if (!search) return found;
-    const std::wstring_view mark = kWorkingMark;
-    do {
-        const std::wstring_view name = data.cFileName;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name.size() <= mark.size()) continue;
-        if (::CompareStringOrdinal(name.data() + name.size() - mark.size(), static_cast<int>(mark.size()),
-                                   mark.data(), static_cast<int>(mark.size()), TRUE) == CSTR_EQUAL)
-            found.push_back(InFolder(arhFolder, data.cFileName));
-    } while (::FindNextFileW(search.get(), &data));
-    return found;
-}
+std::vector<std::wstring> WorkingDumpsIn(const std::wstring& arhFolder) { return FilesEndingIn(arhFolder, kWorkingMark); }
+
+std::wstring CheckingDumpName(const std::wstring& dumpFile) { return StemOf(dumpFile) + kCheckingMark; }
+
+std::vector<std::wstring> CheckingDumpsIn(const std::wstring& arhFolder) { return FilesEndingIn(arhFolder, kCheckingMark); }
 
 std::optional<std::wstring> MoveDumpAside(const std::wstring& dumpFile) {
     WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -27,7 +27,7 @@ std::optional<std::wstring> MoveDumpAside(const std::wstring& dumpFile);
 // which no rule of keeping or moving aside takes for a dump.
 std::wstring WorkingDumpName(const std::wstring& dumpFile);
 // Moves a dump that failed, was cut short or was left by an interrupted run (under the dump's
-// name or the working one) out of the way under a name that says so,
+// name, the working or the checking one) out of the way under a name that says so,
 // "<date> HH-MM-SS (не завершена).dt" after its write time, then "(не завершена, 2)"...; returns
 // the new path. Raises base::Exception with the system's reason.
 std::wstring MoveUnfinishedDump(const std::wstring& file, const std::wstring& mark = L"не завершена");
@@ -35,3 +35,10 @@ std::wstring MoveUnfinishedDump(const std::wstring& file, const std::wstring& ma
 inline constexpr wchar_t kNotLoadingMark[] = L"не загружается";
 // The working-name files in the archive folder.
 std::vector<std::wstring> WorkingDumpsIn(const std::wstring& arhFolder);
+// The name a whole dump has while a trial restore checks it: "<date> (проверяется).dt"; it takes
+// the dump's name only once it loaded, so that no rule counts or moves aside a dump unproven.
+std::wstring CheckingDumpName(const std::wstring& dumpFile);
+// The mark of a whole dump whose check never came to an end: "<date> HH-MM-SS (не проверена).dt".
+inline constexpr wchar_t kUncheckedMark[] = L"не проверена";
+// The checking-name files in the archive folder.
+std::vector<std::wstring> CheckingDumpsIn(const std::wstring& arhFolder);

@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -156,6 +157,45 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wst
     return exit;
 }
 
+// The size of the newest dump the ledger lists by when it was made: what a whole dump weighs.
+std::optional<LedgerEntry> LastListed(const Ledger& ledger) {
+    if (!ledger.usable || ledger.book.Entries().empty()) return std::nullopt;
+    const auto& entries = ledger.book.Entries();
+    return *std::max_element(entries.begin(), entries.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
+        return CompareFileTime(&a.made, &b.made) < 0;
+    });
+}
+
+std::optional<ULONGLONG> FreeBytes(const std::wstring& folder) {
+    ULARGE_INTEGER free{};
+    if (!::GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr)) return std::nullopt;
+    return free.QuadPart;
+}
+
+std::wstring Bytes(ULONGLONG n) { return std::to_wstring(n) + L" байт"; }
+
+void TellFreeSpace(const std::wstring& archiveFolder, const std::optional<LedgerEntry>& last, ClientReport& report) {
+    const std::optional<ULONGLONG> free = FreeBytes(archiveFolder);
+    if (last && free && *free < last->size)
+        report.Journal(L" В папке архива свободно " + Bytes(*free) + L", меньше размера последней выгрузки " +
+                       last->name + L" (" + Bytes(last->size) + L"): новая выгрузка может не поместиться");
+}
+
+// Some clients end with 0 after a short write: without a trial, a dump far lighter than the last
+// one, or a volume it left full, is no proof that the old dumps may go. Why, for the journal.
+std::optional<std::wstring> DoubtOf(const std::wstring& file, const std::optional<LedgerEntry>& last,
+                                    const std::wstring& archiveFolder) {
+    const FileState made = StateOf(file);
+    if (last && made.size < last->size / 2)
+        return L"выгрузка " + file + L" (" + Bytes(made.size) + L") меньше половины последней выгрузки " + last->name +
+               L" (" + Bytes(last->size) + L") и могла быть записана не целиком";
+    const std::optional<ULONGLONG> free = FreeBytes(archiveFolder);
+    if (free && *free < (1u << 20))
+        return L"после выгрузки в папке архива осталось " + Bytes(*free) +
+               L" свободного места, выгрузка могла не поместиться целиком";
+    return std::nullopt;
+}
+
 // A dump put in place joins the ledger; a failure to list it only costs this night's Keep.
 void Record(Ledger& ledger, const std::wstring& file, ClientReport& report) {
     if (!ledger.usable) return;
@@ -169,7 +209,8 @@ void Record(Ledger& ledger, const std::wstring& file, ClientReport& report) {
     Save(ledger, report);
 }
 
-// Dumps an interrupted run was writing keep their bytes under a name that says what they are.
+// Dumps an interrupted run was writing or checking keep their bytes under a name that says what
+// they are, never the dump's.
 void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& report) {
     for (const std::wstring& file : WorkingDumpsIn(archiveFolder)) {
         try {
@@ -177,6 +218,24 @@ void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& rep
         } catch (const base::Exception& e) {
             report.Journal(L" " + e.Message());
         }
+    }
+    for (const std::wstring& file : CheckingDumpsIn(archiveFolder)) {
+        try {
+            report.Journal(L" Выгрузку " + file + L" прерванный запуск не успел проверить; она сохранена как " +
+                           MoveUnfinishedDump(file, kUncheckedMark));
+        } catch (const base::Exception& e) {
+            report.Journal(L" " + e.Message());
+        }
+    }
+}
+
+// A dump the run could not check keeps no name of a checked one.
+void SetUncheckedAside(const std::wstring& file, ClientReport& report) {
+    if (!StateOf(file).exists) return;
+    try {
+        report.Journal(L" Выгрузка не проверена и сохранена как " + MoveUnfinishedDump(file, kUncheckedMark));
+    } catch (const base::Exception& e) {
+        report.Journal(L" " + e.Message());
     }
 }
 
@@ -212,21 +271,65 @@ void RemoveRecord(const std::wstring& folder, ClientReport& report) {
     if (std::optional<std::wstring> notOurs = RemoveLockRecord(folder)) Leave(*notOurs, report);
 }
 
+// Moved, never deleted: left under our name it would stop every night's lock, and its content is
+// not ours to destroy.
+void MoveAside(const std::wstring& folder, const std::wstring& why, ClientReport& report) {
+    try {
+        report.Journal(L" " + why + L"; блокировки базы нет, файл переименован в " + MoveForeignLockRecordAside(folder) +
+                       L", чтобы он не мешал блокировать базу; программа не удаляет файлы, записанные не ею");
+    } catch (const base::Exception& e) {
+        Leave(why, report);
+        report.Journal(L" " + e.Message());
+    }
+}
+
 LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
     const LockRecord record = ReadLockRecord(folder);
     const bool marker = Present(folder, L"1Cv8.CDN");
-    if (record.kind == LockRecord::Kind::Ours && marker) {
+    const std::wstring path = InFolder(folder, kLockRecordName);
+    switch (record.kind) {
+    case LockRecord::Kind::None: break;
+    case LockRecord::Kind::Ours:
         report.Journal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +
                        L". Этот запуск снимет её после выгрузки");
         return LockAtStart::Ours;
-    }
-    if (record.kind == LockRecord::Kind::NotOurs) {
+    case LockRecord::Kind::Stale:
+        // The lock it was bound to is gone: a lock there now was set by someone after it.
+        RemoveRecord(folder, report);
+        report.Journal(marker ? L" Запись прежнего запуска о блокировке " + path +
+                                    L" не относится к блокировке, которая стоит сейчас: базу заблокировал кто-то "
+                                    L"другой после него. Запись удалена"
+                              : L" Запись прежнего запуска о блокировке " + path +
+                                    L" осталась без блокировки и удалена");
+        break;
+    case LockRecord::Kind::NotOurs:
         if (marker) report.Journal(L" " + record.text + L": блокировка базы считается чужой, файл оставлен как есть");
-        else Leave(record.text, report);
+        else MoveAside(folder, record.text, report);
+        break;
     }
-    // A record of ours whose lock is gone is only a leftover.
-    if (record.kind == LockRecord::Kind::Ours) RemoveRecord(folder, report);
     return marker ? LockAtStart::Others : LockAtStart::None;
+}
+
+// Recorded before the lock is asked for: a run cut short inside the lock leaves its trace. A
+// record that cannot be written is the base folder's fault, not the lock's: the folder code, and
+// no lock is tried.
+bool RecordLockAhead(const std::wstring& folder, const std::wstring& line, ClientReport& report) {
+    try {
+        WriteLockRecord(folder, line);
+        return true;
+    } catch (const base::Exception& e) {
+        report.Journal(L" Запись о блокировке не сделана, база не блокируется и не выгружается: " + e.Message());
+        return false;
+    }
+}
+
+// Once the lock took, the record names its marker: only that marker is ever taken for ours.
+void BindRecord(const std::wstring& folder, const std::wstring& line, ClientReport& report) {
+    try {
+        BindLockRecord(folder, line);
+    } catch (const base::Exception& e) {
+        report.Journal(L" " + e.Message() + L". Если этот запуск прервётся, следующий не снимет эту блокировку");
+    }
 }
 
 BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report, std::wstring& made) {
@@ -255,6 +358,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     Failures failures;
     // Unlocked at the end whenever the lock is ours: set by this run, or left by an interrupted one.
     bool ours = false, others = false;
+    const std::wstring recordLine = GuardLine(L"bdadmin81 /backup");
     try {
         const LockAtStart found = FindLock(folder, report);
         ours = found == LockAtStart::Ours;
@@ -262,13 +366,14 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         // A record of ours found with its lock stays as it is until the lock is lifted.
         if (others) {
             report.Journal(L" База уже заблокирована: этот запуск её не блокирует и не разблокирует");
+        } else if (plan.lock && !ours && !RecordLockAhead(folder, recordLine, report)) {
+            failures.Add(BackupExit::NoInfobase);
         } else if (plan.lock && !ours) {
-            // Recorded before it is asked for: a run cut short inside the lock leaves its trace.
-            WriteLockRecord(folder, GuardLine(L"bdadmin81 /backup"));
             failures.Add(ExitOfStep(LockBase(client, plan.login, report, &logs),
                                     BackupExit::NotLocked, report));
             ours = Present(folder, L"1Cv8.CDN");
-            if (!ours) RemoveRecord(folder, report);
+            if (ours) BindRecord(folder, recordLine, report);
+            else RemoveRecord(folder, report);
         }
     } catch (const base::Exception& e) {
         report.Journal(L" " + e.Message());
@@ -277,8 +382,11 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     }
 
     DumpOutcome dump{.dump = {Failure::NotDone}};
+    const std::optional<LedgerEntry> lastListed = LastListed(ledger);
     if (!failures.Any()) {
-        dump = DumpBase(client, plan.login, plan.archiveFolder, report, DumpNaming::Working, &logs);
+        TellFreeSpace(plan.archiveFolder, lastListed, report);
+        dump = DumpBase(client, plan.login, plan.archiveFolder, report,
+                        plan.verify == Verify::Restore ? DumpNaming::Unproven : DumpNaming::Working, &logs);
         failures.Add(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
         if (!dump.log.Done()) report.Journal(L" Журнал выгрузки не прочитан: " + dump.log.reason);
     }
@@ -297,23 +405,34 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
             }
         }
     }
-    // The day's earlier dump keeps its entry under the name it was moved to.
-    if (!dump.movedAside.empty() && ledger.usable && ledger.book.Rename(dump.file, dump.movedAside))
-        Save(ledger, report);
     // After the unlock: the users' time out does not grow by the check. A dump that does not load
-    // is never listed, so it never counts among the kept.
+    // is never listed, so it never counts among the kept; it takes the dump's name only once it loaded.
     bool proven = dump.dump.Done();
     if (!failures.Any() && proven && plan.verify == Verify::Restore) {
-        const BackupExit loaded = ProveLoadable(client, plan, dump.file, report);
+        const BackupExit loaded = ProveLoadable(client, plan, dump.at, report);
         failures.Add(loaded);
         proven = loaded == BackupExit::Done;
+        if (proven) {
+            const BackupExit placed = ExitOfStep(PutProvenDumpInPlace(dump, report), BackupExit::NotDumped, report);
+            failures.Add(placed);
+            proven = placed == BackupExit::Done;
+        }
     } else if (plan.verify == Verify::Restore) {
         proven = false;
     }
+    if (dump.dump.Done() && dump.at != dump.file) SetUncheckedAside(dump.at, report);
+    // The day's earlier dump keeps its entry under the name it was moved to.
+    if (!dump.movedAside.empty() && ledger.usable && ledger.book.Rename(dump.file, dump.movedAside))
+        Save(ledger, report);
     if (proven) Record(ledger, dump.file, report);
     // Nothing is removed after a failure: the dumps are what is left to go back to.
-    if (!failures.Any() && dump.dump.Done() && plan.keep > 0)
-        failures.Add(RemoveOldDumps(plan, ledger, dump.file, report));
+    std::optional<std::wstring> doubt;
+    if (dump.dump.Done() && plan.verify != Verify::Restore) doubt = DoubtOf(dump.file, lastListed, plan.archiveFolder);
+    if (!failures.Any() && dump.dump.Done() && plan.keep > 0) {
+        if (doubt) report.Journal(L" Старые выгрузки не удалены: " + *doubt +
+                                  L". Проверить выгрузку можно пробной загрузкой (Verify=restore)");
+        else failures.Add(RemoveOldDumps(plan, ledger, dump.file, report));
+    }
     if (dump.dump.Done() && StateOf(dump.file).exists) made = dump.file;
     if (others) failures.Add(BackupExit::LockedByOthers);
     failures.Tell(report);
@@ -341,6 +460,7 @@ std::wstring BackupEndLine(BackupExit exit) {
 
 std::wstring BackupFailureText(BackupExit exit) {
     switch (exit) {
+    case BackupExit::NoInfobase: return L"информационная база не найдена или её папка недоступна";
     case BackupExit::ClientNotStarted: return L"клиент 1С:Предприятия не запустился";
     case BackupExit::ClientTimedOut: return L"запуск клиента 1С:Предприятия не завершился вовремя";
     case BackupExit::NotLocked: return L"блокировка не установлена";

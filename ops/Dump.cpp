@@ -69,7 +69,25 @@ void PutInPlace(const std::wstring& working, const std::wstring& dumpFile, Clien
                               base::SystemErrorText(code), kNotDone);
 }
 
+// A whole dump not yet checked: under a name of its own, never the dump's.
+std::wstring ToCheckingName(const std::wstring& working, const std::wstring& dumpFile, ClientReport& report) {
+    const std::wstring checking = CheckingDumpName(dumpFile);
+    if (StateOf(checking).exists) SetUnfinishedAside(checking, report);
+    if (::MoveFileExW(working.c_str(), checking.c_str(), 0)) return checking;
+    const DWORD code = ::GetLastError();
+    StopOperation(report, L"Не удалось переименовать выгрузку " + working + L" в " + checking + L": " +
+                              base::SystemErrorText(code), kNotDone);
+}
+
 } // namespace
+
+Outcome PutProvenDumpInPlace(DumpOutcome& dump, ClientReport& report) {
+    return Attempt([&] {
+        PutInPlace(dump.at, dump.file, report, dump.movedAside);
+        dump.at = dump.file;
+        return Outcome{};
+    });
+}
 
 DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
                      ClientReport& report, DumpNaming naming, RunLogFolder* outLogs) {
@@ -80,7 +98,8 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         SYSTEMTIME today;
         ::GetLocalTime(&today);
         outcome.file = DumpFileName(arhFolder, ShortDateText(today));
-        const std::wstring target = naming == DumpNaming::Working ? WorkingDumpName(outcome.file) : outcome.file;
+        const bool working = naming != DumpNaming::Direct;
+        const std::wstring target = working ? WorkingDumpName(outcome.file) : outcome.file;
         const std::wstring logFile = outLogs ? outLogs->NewLog() : LogFileName(arhFolder);
         const std::wstring args = DumpArgs(locked, client.permissionCode, logFile, login, target);
         report.ClientRunStarts();
@@ -94,7 +113,7 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         // What the client left of a failed run is renamed, whichever way it failed.
         const auto setAsideIfLeft = [&] {
             const FileState now = StateOf(target);
-            if (naming == DumpNaming::Working ? now.exists : WrittenBetween(dumpBefore, now))
+            if (working ? now.exists : WrittenBetween(dumpBefore, now))
                 SetUnfinishedAside(target, report);
         };
         DWORD exitCode = 0;
@@ -120,7 +139,9 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
             setAsideIfLeft();
             return Outcome{exitCode != 0 ? Failure::ClientFailed : Failure::NotDone};
         }
+        outcome.at = outcome.file;
         if (naming == DumpNaming::Working) PutInPlace(target, outcome.file, report, outcome.movedAside);
+        if (naming == DumpNaming::Unproven) outcome.at = ToCheckingName(target, outcome.file, report);
         return Outcome{};
     });
     return outcome;

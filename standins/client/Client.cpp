@@ -79,7 +79,10 @@ void WriteDump(const std::wstring& path, const std::wstring& folder, const stand
     for (const auto& u : base.users) lines.push_back(L"User=" + u.name + L"\t" + u.password);
     if (controls.restoreDelayMs) lines.push_back(L"RestoreDelayMs=" + std::to_wstring(controls.restoreDelayMs));
     if (!controls.cutDump) lines.push_back(kDumpEnd);
-    standin::WriteBytes(path, standin::EncodeLines(lines));
+    std::string bytes = standin::EncodeLines(lines);
+    // A short write the client does not notice, as on a full disk.
+    if (controls.dumpBytes >= 0 && static_cast<size_t>(controls.dumpBytes) < bytes.size()) bytes.resize(controls.dumpBytes);
+    standin::WriteBytes(path, bytes);
 }
 
 // The base a dump holds; a file that is no whole dump of ours does not load.

@@ -90,6 +90,8 @@ Controls ReadControls(const std::wstring& folder) {
             controls.cutDump = value == L"1";
         else if (StartsWithKey(line, L"RestoreDelayMs", value))
             controls.restoreDelayMs = static_cast<DWORD>(wcstoul(value.c_str(), nullptr, 10));
+        else if (StartsWithKey(line, L"DumpBytes", value))
+            controls.dumpBytes = wcstoll(value.c_str(), nullptr, 10);
         else if (StartsWithKey(line, L"DumpFails", value))
             controls.dumpFails = value;
         else if (StartsWithKey(line, L"DumpDelayMs", value))

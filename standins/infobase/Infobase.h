@@ -63,6 +63,7 @@ struct Controls {
     std::wstring dumpFails;       // DumpFails=<text>: a dump writes part of its file, logs the text, ends with 1
     bool cutDump = false;         // CutDump=1: a dump lacks its end yet the client says it is done
     DWORD restoreDelayMs = 0;     // RestoreDelayMs=<n>: a dump of this base takes that long to load anywhere
+    long long dumpBytes = -1;     // DumpBytes=<n>: a dump keeps only its first n bytes, yet the client says it is done
 };
 
 std::wstring InfobaseFile(const std::wstring& folder);  // folder\1Cv8.1CD

@@ -4,6 +4,7 @@
 #include "client/DumpLedger.h"
 #include "client/LockRecord.h"
 #include "client/Seal.h"
+#include "client/UnlinkedFile.h"
 #include "base/Error.h"
 #include "base/Text.h"
 
@@ -37,10 +38,22 @@ TEST(LockRecord, OnlyOursForThisBaseIsOursAndOnlyOursIsRemoved) {
     e2e::MakeFolder(b);
     EXPECT_EQ(ReadLockRecord(a).kind, LockRecord::Kind::None);
     WriteLockRecord(a, L"bdadmin81 /backup (процесс 7)");
+    EXPECT_EQ(ReadLockRecord(a).kind, LockRecord::Kind::Stale) << "not bound to a lock yet";
+    EXPECT_THROW(WriteLockRecord(a, L"второй"), base::Exception) << "written over";
+    e2e::WriteFileUtf8(a + L"\\1Cv8.CDN", "{1,00010101000000,00010101000000,\"\",\"\",\"\"}");
+    EXPECT_EQ(ReadLockRecord(a).kind, LockRecord::Kind::Stale) << "a marker it was not bound to";
+    BindLockRecord(a, L"bdadmin81 /backup (процесс 7)");
     const LockRecord ours = ReadLockRecord(a + L"\\");
     EXPECT_EQ(ours.kind, LockRecord::Kind::Ours);
     EXPECT_EQ(ours.text, L"bdadmin81 /backup (процесс 7)");
-    EXPECT_THROW(WriteLockRecord(a, L"второй"), base::Exception) << "written over";
+    const std::string bound = e2e::ReadFileBytes(a + L"\\bdadmin81-backup-lock.txt");
+    EXPECT_FALSE(e2e::PathExists(a + L"\\bdadmin81-backup-lock.txt.new"));
+    // The marker lifted and set again by someone else: same text, another write.
+    e2e::WriteFileUtf8(a + L"\\1Cv8.CDN", "{1,00010101000000,00010101000000,\"\",\"\",\"\"}");
+    EXPECT_EQ(ReadLockRecord(a).kind, LockRecord::Kind::Stale);
+    e2e::WriteFileUtf8(a + L"\\1Cv8.CDN", "{1,00010101000000,00010101000000,\"чужая\",\"\",\"\"}");
+    EXPECT_EQ(ReadLockRecord(a).kind, LockRecord::Kind::Stale);
+    e2e::WriteFileUtf8(a + L"\\bdadmin81-backup-lock.txt", bound);
 
     // Ours, copied beside another base, is another base's.
     const std::string bytes = e2e::ReadFileBytes(a + L"\\bdadmin81-backup-lock.txt");
@@ -59,7 +72,7 @@ TEST(LockRecord, OnlyOursForThisBaseIsOursAndOnlyOursIsRemoved) {
     EXPECT_EQ(RemoveLockRecord(b), std::optional<std::wstring>(theirs.text));
     EXPECT_EQ(e2e::ReadFileBytes(planted), "bdadmin81 /backup (процесс 99)\r\n");
 
-    EXPECT_EQ(RemoveLockRecord(a), std::nullopt);
+    EXPECT_EQ(RemoveLockRecord(a), std::nullopt) << "a stale record of ours goes";
     EXPECT_EQ(ReadLockRecord(a).kind, LockRecord::Kind::None);
     EXPECT_EQ(RemoveLockRecord(a), std::nullopt) << "none there";
 }
@@ -77,6 +90,29 @@ TEST(LockRecord, LinkUnderTheNameIsNotOurs) {
     e2e::MakeFolder(dir / L"Папка");
     e2e::MakeFolder(dir / L"Папка\\bdadmin81-backup-lock.txt");
     EXPECT_EQ(ReadLockRecord(dir / L"Папка").kind, LockRecord::Kind::NotOurs);
+}
+
+TEST(LockRecord, WhatIsUnderTheNameMovesAsideAsItselfAndAPlantedTemporaryStopsTheWrite) {
+    e2e::TempFolder dir{L"bdclient чужая запись"};
+    const std::wstring base = dir / L"База", other = dir / L"Другое место.txt";
+    e2e::MakeFolder(base);
+    e2e::WriteFileUtf8(other, "чужое");
+    const std::wstring record = base + L"\\bdadmin81-backup-lock.txt";
+    ASSERT_TRUE(::CreateHardLinkW(record.c_str(), other.c_str(), nullptr));
+    const std::wstring aside = MoveForeignLockRecordAside(base);
+    EXPECT_EQ(aside.rfind(record + L".чужой ", 0), 0u) << base::WideToUtf8(aside);
+    EXPECT_FALSE(e2e::PathExists(record));
+    EXPECT_EQ(e2e::ReadFileBytes(aside), "чужое");
+    EXPECT_EQ(e2e::ReadFileBytes(other), "чужое") << "the other name untouched";
+    e2e::MakeFolder(record);
+    e2e::WriteFileUtf8(record + L"\\внутри.txt", "x");
+    const std::wstring folderAside = MoveForeignLockRecordAside(base);
+    EXPECT_NE(folderAside, aside) << "a taken name is not replaced";
+    EXPECT_EQ(e2e::ReadFileBytes(folderAside + L"\\внутри.txt"), "x");
+
+    e2e::MakeFolder(record + L".new");
+    EXPECT_THROW(WriteLockRecord(base, L"запись"), ForeignFile);
+    EXPECT_FALSE(e2e::PathExists(record));
 }
 
 TEST(DumpLedger, ReadsBackWhatItWroteOnlyForItsFolderAndBase) {

@@ -69,6 +69,43 @@ TEST_F(Backup, RunCutShortMidDumpIsMendedByTheNextRun) {
     EXPECT_EQ(Kinds(Record()).back(), L"unlock");
 }
 
+// A whole dump takes its name only once its trial loaded it: a run cut during the trial leaves it
+// under its checking name, and the next run keeps it aside as unchecked, out of Keep's count.
+TEST_F(Backup, RunCutShortDuringTheTrialLeavesNoDumpUnderTheDumpsName) {
+    Controls("RestoreDelayMs=600000\r\n");
+    WriteFileUtf8(settings, Ini("Verify=restore\r\n"));
+    {
+        LaunchOptions options;
+        options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
+        options.arguments = L"/backup \"" + settings + L"\"";
+        options.waitIdle = false;
+        Program program(BdAdminExe(), options);
+        // Lock, dump, the unlock's two runs and the scratch base made: the restore is on.
+        ASSERT_TRUE(WaitUntil([&] { return Record().started.size() >= 6 && Kinds(Record()).back() == L"create"; },
+                              30000)) << "the trial never began";
+        ::Sleep(500);
+        program.Kill();
+        for (const StartedRun& s : Record().started) EndProcess(s.pid);
+    }
+    const std::wstring today = archive + L"\\" + DumpName(DaysAgo(0));
+    const std::wstring checking = today.substr(0, today.size() - 3) + L" (проверяется).dt";
+    EXPECT_FALSE(PathExists(today));
+    ASSERT_TRUE(PathExists(checking));
+    const std::string whole = ReadFileBytes(checking);
+
+    // The next night's dump of the same day is a plain one and removes all it may.
+    Controls("");
+    EXPECT_EQ(Run(Ini("Keep=1\r\n")), std::optional<DWORD>(0));
+    const auto unchecked = FilesEndingWith(archive, L"(не проверена).dt");
+    ASSERT_EQ(unchecked.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(unchecked[0]), whole) << "kept past Keep, never counted";
+    EXPECT_FALSE(PathExists(checking));
+    EXPECT_GT(ReadFileBytes(today).size(), 0u);
+    EXPECT_TRUE(Has(Log(), L" Выгрузку " + checking + L" прерванный запуск не успел проверить; она сохранена как " +
+                               unchecked[0]));
+    EXPECT_FALSE(HasStarting(Log(), L" Прежний файл выгрузки ")) << "moved aside as an earlier dump";
+}
+
 TEST_F(Backup, ClientThatSaysItFailedLeavesNoDumpUnderTheDumpsName) {
     MakeArchive();
     const std::wstring yesterday = archive + L"\\" + DumpName(DaysAgo(1));

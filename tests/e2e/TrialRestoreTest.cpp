@@ -34,8 +34,10 @@ TEST_F(Backup, VerifyRestoreLoadsTheDumpIntoAScratchBaseAfterTheUnlock) {
     EXPECT_EQ(create.args[2].find(scratch), std::wstring::npos) << "the client's log is not the scratch base's";
     ASSERT_EQ(restore.args.size(), 6u);
     EXPECT_EQ(std::vector<std::wstring>(restore.args.begin(), restore.args.end() - 1),
-              (std::vector<std::wstring>{L"config", L"/F", scratch, L"/RestoreIB", dump}))
-        << "no user: the new base has none";
+              (std::vector<std::wstring>{L"config", L"/F", scratch, L"/RestoreIB",
+                                         dump.substr(0, dump.size() - 3) + L" (проверяется).dt"}))
+        << "no user: the new base has none; the dump under its checking name";
+    EXPECT_GT(ReadFileBytes(dump).size(), 0u) << "the dump's name once it loaded";
     EXPECT_EQ(restore.args[5].rfind(L"/Out", 0), 0u);
     EXPECT_NE(restore.args[5], create.args[2]) << "each run its own log";
     EXPECT_EQ(create.cwd, ClientFolder());
@@ -76,7 +78,11 @@ TEST_F(Backup, RestoreThatHangsIsEndedAndTheScratchBaseStillRemoved) {
     EXPECT_EQ(Run(Ini("Verify=restore\r\nTimeout=0.05\r\n")), std::optional<DWORD>(9));
     EXPECT_FALSE(standin::IsLocked(base));
     EXPECT_FALSE(AnyStartsWith(NamesIn(archive), L"bdadmin81-проверка"));
-    EXPECT_TRUE(PathExists(archive + L"\\" + DumpName(DaysAgo(0)))) << "not proven bad: it keeps its name";
+    EXPECT_FALSE(PathExists(archive + L"\\" + DumpName(DaysAgo(0)))) << "not proven: it takes no dump's name";
+    const auto names = NamesIn(archive);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::wstring& n) {
+                  return n.size() > 18 && n.substr(n.size() - 18) == L" (не проверена).dt";
+              }), 1) << "kept under a name that says it was not checked";
     EXPECT_EQ(Log().back(), L" Резервное копирование не выполнено (код 9)");
 }
 

@@ -6,6 +6,7 @@
 #include "ClientRoad.h"
 #include "DumpNames.h"
 #include "JournalWait.h"
+#include "LockRecordFixture.h"
 #include "ProtectedPassword.h"
 #include "standins/infobase/Infobase.h"
 #include "base/Handle.h"
@@ -72,13 +73,10 @@ TEST(WindowFaults, BaseAnotherOperationHoldsRunsNothingAndSaysWhoHoldsIt) {
 TEST(WindowFaults, LockAnEarlierBackupLeftIsLiftedWhenTheBaseIsOpened) {
     ClientRoad road;
     const std::wstring base = road.NewBase(true);
-    // As an interrupted run of this Windows user leaves it: the line, and the same sealed for this base.
+    // As an interrupted run of this Windows user leaves it: the line, and the same sealed for this base
+    // and bound to its lock.
     const std::wstring line = L"bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)";
-    WriteFileUtf8(base + L"\\bdadmin81-backup-lock.txt",
-                  base::WideToUtf8(line) + "\r\nseal=" +
-                      SealedText(L"bdadmin81 backup-lock",
-                                 L"record=backup-lock\r\nbase=" + base + L"\r\nline=" + line) +
-                      "\r\n");
+    WriteFileUtf8(base + L"\\bdadmin81-backup-lock.txt", LockRecordText(base, line, true));
     road.run.ChooseFolderWith(ids::SelectPath, base);
     road.run.Authorize(kUser, kPassword);
     road.WaitFinishedRuns(2, 15000);
@@ -102,6 +100,20 @@ TEST(WindowFaults, RecordAnyoneCouldWriteLiftsNoLock) {
                                           L"снимается, файл оставлен как есть"}));
     EXPECT_TRUE(standin::IsLocked(base));
     EXPECT_EQ(ReadFileBytes(record), "bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)\r\n");
+}
+
+TEST(WindowFaults, RecordOfAnEarlierBackupNotBoundToTheLockThereLiftsNothingAndGoes) {
+    ClientRoad road;
+    const std::wstring base = road.NewBase(true);
+    const std::wstring record = base + L"\\bdadmin81-backup-lock.txt";
+    WriteFileUtf8(record, LockRecordText(base, L"bdadmin81 /backup (процесс 99, с 24.12.2026 02:00:05)", false));
+    road.run.ChooseFolderWith(ids::SelectPath, base);
+    road.run.Authorize(kUser, kPassword);
+    EXPECT_TRUE(JournalBecomes(road.run, {L" Запись прежнего запуска о блокировке " + record +
+                                          L" не относится к блокировке, которая стоит сейчас: блокировка базы не "
+                                          L"снимается. Запись удалена"}));
+    EXPECT_TRUE(standin::IsLocked(base));
+    EXPECT_FALSE(PathExists(record));
 }
 
 } // namespace
