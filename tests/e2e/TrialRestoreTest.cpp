@@ -148,7 +148,8 @@ TEST_F(Backup, ScratchBaseLeftByACutMidLoadIsRemovedByTheNextNight) {
 }
 
 // Only a load that ran and failed calls a dump bad: a scratch base the client cannot create
-// leaves the dump under its name, Keep removes nothing, and neither /backup nor /verify says 14.
+// leaves the dump marked unchecked, never «не загружается», Keep removes nothing, and neither
+// /backup nor /verify says 14.
 TEST_F(Backup, ScratchBaseTheClientCannotCreateLeavesTheDumpUnchecked) {
     MakeArchive();
     const std::wstring yesterday = archive + L"\\" + DumpName(DaysAgo(1));
@@ -156,7 +157,13 @@ TEST_F(Backup, ScratchBaseTheClientCannotCreateLeavesTheDumpUnchecked) {
     environment = {{L"BDADMIN_STANDIN_CREATE_FAILS", L"Недостаточно места на диске"}};
     const std::wstring dump = archive + L"\\" + DumpName(DaysAgo(0));
     EXPECT_EQ(Run(Ini("Verify=restore\r\nKeep=1\r\n")), std::optional<DWORD>(7));
-    EXPECT_TRUE(PathExists(dump)) << "renamed without a load";
+    EXPECT_FALSE(PathExists(dump)) << "an unproven dump under the dump's name";
+    std::wstring unchecked;
+    for (const std::wstring& name : NamesIn(archive)) {
+        EXPECT_EQ(name.find(L"(не загружается)"), std::wstring::npos) << "marked bad without a load";
+        if (name.find(L"(не проверена).dt") != std::wstring::npos) unchecked = archive + L"\\" + name;
+    }
+    ASSERT_FALSE(unchecked.empty()) << "the dump is gone";
     EXPECT_TRUE(PathExists(yesterday));
     std::vector<std::wstring> log = Log();
     EXPECT_TRUE(Has(log, L" Недостаточно места на диске"));
@@ -164,7 +171,7 @@ TEST_F(Backup, ScratchBaseTheClientCannotCreateLeavesTheDumpUnchecked) {
     EXPECT_FALSE(HasStarting(log, L" Выгрузка не загружается"));
     EXPECT_EQ(log.back(), L" Резервное копирование не выполнено (код 7)");
 
-    EXPECT_EQ(RunWith(Ini(""), L"/verify \"" + dump + L"\" \"" + settings + L"\""), std::optional<DWORD>(7));
+    EXPECT_EQ(RunWith(Ini(""), L"/verify \"" + unchecked + L"\" \"" + settings + L"\""), std::optional<DWORD>(7));
     log = Log();
     EXPECT_EQ(log[log.size() - 2], L" Выгрузка не проверена: пробная база не создана");
     EXPECT_EQ(log.back(), L" Проверка выгрузки не выполнена (код 7)");
