@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs and runs them under Wine; prints every figure and writes them to
 # <build>/bench/results.txt. Each figure is a median of BENCH_RUNS (at least 5) runs, held
-# against a floor measured in the same run. About 13 minutes.
+# against a floor measured in the same run. About 15 minutes.
 #   scripts/bench.sh [build folder]      (default: build-bench beside this script's folder)
 # Sizes can be changed through the environment: BENCH_RUNS, BENCH_JOURNAL_LINES,
 # BENCH_JOURNAL_GROWTH_LINES, BENCH_JOURNAL_BATCH_LINES, BENCH_ROAD_LINES (the last two are run at
@@ -43,11 +43,14 @@ done
 
 results="$build/bench/results.txt"
 : >"$results"
-for program in start memory journal journal_road sessions pause soak backup; do
+# Every benchmark the bench folder builds (bench/CMakeLists.txt lists them).
+while read -r target; do
+  [ -n "$target" ] || continue
+  program=${target%_bench}
   echo "== $program" | tee -a "$results"
   start=$(date +%s)
   # Only the program's result lines: Wine's own messages go to stderr.
-  "$run" "$build/bench/${program}_bench.exe" 2>/dev/null | tr -d '\r' | tee -a "$results" || echo "NOTE $program failed" | tee -a "$results"
+  "$run" "$build/bench/$target.exe" 2>/dev/null </dev/null | tr -d '\r' | tee -a "$results" || echo "NOTE $program failed" | tee -a "$results"
   echo "NOTE $program took $(( $(date +%s) - start )) s" | tee -a "$results"
-done
+done <"$build/bench/programs.txt"
 echo "Results in $results"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,12 +32,6 @@ std::vector<std::wstring> SplitLines(const std::wstring& text) {
     return lines;
 }
 
-double SecondsToAppend(ui::Memo& memo, int count) {
-    auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i) memo.AppendLine(L"21.12.2024 3:16:05 Строка журнала номер " + std::to_wstring(i));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
 } // namespace
 
 TEST_F(MemoTest, AppendLineBuildsExactlyTheGivenLines) {
@@ -66,18 +59,6 @@ TEST_F(MemoTest, HasNoLengthLimit) {
     std::wstring text = memo->Text();
     EXPECT_GT(text.size(), 80000u);
     EXPECT_EQ(SplitLines(text).back(), L"последняя");
-}
-
-TEST_F(MemoTest, AnAppendCostsAboutAsMuchOnALongJournal) {
-    // Re-setting the whole text would make the late appends some twenty times dearer.
-    // Wine's edit control walks its list of lines on every change, so there they cost about
-    // three times as much; on Windows about the same.
-    auto memo = NewMemo();
-    double early = SecondsToAppend(*memo, 1000);
-    SecondsToAppend(*memo, 9000);
-    double late = SecondsToAppend(*memo, 1000);
-    EXPECT_EQ(memo->LineCount(), 11000);
-    EXPECT_LT(late, 10 * early) << "first 1000: " << early << " s, after 10000: " << late << " s";
 }
 
 TEST_F(MemoTest, IsReadOnlyWithWrappedLinesAndAVerticalScrollBar) {
