@@ -47,7 +47,7 @@ private:
 // pauses skipped.
 class CountingView final : public ConnectionReport {
 public:
-    void Journal(const std::wstring&) override {}
+    void Line(const std::wstring&) override {}
     void Pause(DWORD) override {}
     void Connecting() override {}
     void Connected(const std::wstring&, const std::wstring&) override { connected = true; }

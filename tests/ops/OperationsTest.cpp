@@ -28,16 +28,14 @@ protected:
 TEST_F(Operations, LockAndUnlockReportEachStepAndTheMarkersWord) {
     ASSERT_TRUE(LockBase(client, login, report).Done());
     EXPECT_TRUE(Locked());
-    EXPECT_EQ(report.events, (Events{L"run starts", L"status:Выполняется блокировка БД",
-                                     L"journal: Начало выполнения блокировки БД...", L"pause:2000", L"run ends",
-                                     L"status:Блокировка БД завершена", L"locked:" + base.Path(),
+    EXPECT_EQ(report.events, (Events{L"starts:lock", L"journal: Начало выполнения блокировки БД...",
+                                     L"run starts:lock", L"run ends", L"locked:" + base.Path(), L"done:lock",
                                      L"journal: Блокировка БД завершена"}));
     report.events.clear();
     ASSERT_TRUE(UnlockBase(client, login, report).Done());
     EXPECT_FALSE(Locked());
-    EXPECT_EQ(report.events, (Events{L"run starts", L"status:Выполняется разблокировка БД",
-                                     L"journal: Начало выполнения разблокировки БД...", L"pause:2000", L"run ends",
-                                     L"status:Разблокировка БД завершена", L"unlocked:" + base.Path(),
+    EXPECT_EQ(report.events, (Events{L"starts:unlock", L"journal: Начало выполнения разблокировки БД...",
+                                     L"run starts:unlock", L"run ends", L"unlocked:" + base.Path(), L"done:unlock",
                                      L"journal: Разблокировка БД завершена"}));
 }
 
@@ -69,7 +67,8 @@ TEST_F(Operations, ClientThatCannotStartIsReportedThenHandedBack) {
     EXPECT_EQ(launched.failure, Failure::ClientNotStarted);
     EXPECT_EQ(report.events.back(), L"journal: " + launched.reason);
     EXPECT_NE(launched.code, 0u);
-    EXPECT_EQ(report.events.front(), L"run starts");
+    EXPECT_EQ(report.events.front(), L"starts:launch");
+    EXPECT_NE(std::find(report.events.begin(), report.events.end(), L"run starts:launch"), report.events.end());
     EXPECT_NE(std::find(report.events.begin(), report.events.end(), L"run ends"), report.events.end());
 }
 
