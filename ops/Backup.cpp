@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "BaseTaking.h"
 #include "Dump.h"
 #include "LockUnlock.h"
 #include "TrialRestore.h"
@@ -283,9 +284,10 @@ void MoveAside(const std::wstring& folder, const std::wstring& why, ClientReport
     }
 }
 
-LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
-    const LockRecord record = ReadLockRecord(folder);
-    const bool marker = Present(folder, L"1Cv8.CDN");
+LockAtStart FoundAtStart(const std::wstring& folder, ClientReport& report) {
+    const ops::FoundLock found = ops::FindLock(folder);
+    const LockRecord& record = found.record;
+    const bool marker = found.marker;
     const std::wstring path = InFolder(folder, kLockRecordName);
     switch (record.kind) {
     case LockRecord::Kind::None: break;
@@ -338,17 +340,13 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         report.Journal(L"Информационная база не найдена: в папке " + folder + L" нет файла 1Cv8.1CD");
         return BackupExit::NoInfobase;
     }
-    std::optional<BaseGuard> guard;
-    try {
-        auto taken = BaseGuard::Take(folder, L"Резервное копирование bdadmin81 /backup");
-        if (auto* busy = std::get_if<BaseGuard::Busy>(&taken)) {
-            report.Journal(L"База " + folder + L" занята, этот запуск ничего не делает. Её держит: " + busy->holder);
-            return BackupExit::BaseBusy;
-        }
-        guard = std::move(std::get<BaseGuard>(taken));
-    } catch (const base::Exception& e) {
-        // Without the guard no run may touch the base: another could be at it unseen.
-        report.Journal(e.Message());
+    const ops::BaseTaking taken = ops::TakeBase(folder, L"Резервное копирование bdadmin81 /backup");
+    if (const auto* busy = std::get_if<ops::BaseBusy>(&taken)) {
+        report.Journal(L"База " + folder + L" занята, этот запуск ничего не делает. Её держит: " + busy->holder);
+        return BackupExit::BaseBusy;
+    }
+    if (const auto* unguarded = std::get_if<ops::BaseUnguarded>(&taken)) {
+        report.Journal(unguarded->why);
         return BackupExit::BaseBusy;
     }
     RenameInterruptedDumps(plan.archiveFolder, report);
@@ -360,7 +358,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     bool ours = false, others = false;
     const std::wstring recordLine = GuardLine(L"bdadmin81 /backup");
     try {
-        const LockAtStart found = FindLock(folder, report);
+        const LockAtStart found = FoundAtStart(folder, report);
         ours = found == LockAtStart::Ours;
         others = found == LockAtStart::Others && plan.lock;
         // A record of ours found with its lock stays as it is until the lock is lifted.
