@@ -28,7 +28,7 @@ std::optional<BaseGuard> TakeBase(const std::wstring& folder, const wchar_t* wha
 }
 
 void LiftLockOfAnEarlierRun() {
-    const Login login = CurrentLogin();
+    const client::Login login = CurrentLogin();
     if (ReadLockRecord(login.folder).kind == LockRecord::Kind::None) return;
     // A run of ours at work holds the base: the lock and the record are its own.
     const ops::BaseTaking taken = ops::TakeBase(login.folder, L"Окно bdadmin81: разблокировка");
@@ -54,7 +54,7 @@ void LiftLockOfAnEarlierRun() {
     AddJournal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +
                L". Блокировка снимается");
     WindowReport report;
-    const Outcome unlocked = UnlockBase(CurrentClient(), login, report);
+    const ops::Outcome unlocked = UnlockBase(CurrentClient(), login, report);
     if (unlocked.Done()) RemoveLockRecord(login.folder);
     WindowReport::Conclude(unlocked);
 }

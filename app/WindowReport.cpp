@@ -98,9 +98,9 @@ void WindowReport::SessionRead(int index, SessionField field, const std::wstring
     Form1->StringGrid1->SetCell(static_cast<int>(field), index + 1, text);
 }
 
-void WindowReport::Conclude(const Outcome& outcome) {
+void WindowReport::Conclude(const ops::Outcome& outcome) {
     // These the alert and the journal have told; the rest need the error box.
-    const bool told = outcome.failure == Failure::None || outcome.failure == Failure::NotDone ||
-                      outcome.failure == Failure::ClientFailed;
+    const bool told = outcome.failure == ops::Failure::None || outcome.failure == ops::Failure::NotDone ||
+                      outcome.failure == ops::Failure::ClientFailed;
     if (!told) throw base::Exception(outcome.reason);
 }

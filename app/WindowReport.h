@@ -28,7 +28,7 @@ public:
 
     // What the handler does with an operation's outcome: a failure with a reason goes to the
     // error box (raised, for the window's thunk to show); a NotDone has been told in full already.
-    static void Conclude(const Outcome& outcome);
+    static void Conclude(const ops::Outcome& outcome);
 
 private:
     void Line(const std::wstring& text) override;

@@ -67,8 +67,8 @@ private:
 
 // A step that fails does not end the run: the unlock must still come. An error the operation
 // could not report itself (a base folder gone meanwhile, for one) goes into the journal here.
-BackupExit ExitOfStep(const Outcome& outcome, BackupExit stepFailure, ClientReport& report) {
-    if (outcome.failure == Failure::Error) report.Journal(outcome.reason);
+BackupExit ExitOfStep(const ops::Outcome& outcome, BackupExit stepFailure, ClientReport& report) {
+    if (outcome.failure == ops::Failure::Error) report.Journal(outcome.reason);
     return ExitOf(outcome, stepFailure);
 }
 
@@ -246,7 +246,7 @@ BackupExit ProveLoadable(const ClientSetup& client, const BackupPlan& plan, cons
                          ClientReport& report) {
     const std::wstring parent = plan.verifyFolder.empty() ? plan.archiveFolder : plan.verifyFolder;
     RemoveLeftoverTrials({parent, plan.archiveFolder}, plan.login.folder, report);
-    const Outcome loaded =
+    const ops::Outcome loaded =
         TrialRestore(client, {file, parent, plan.login.user, plan.login.password, plan.login.folder}, report);
     const BackupExit exit = TrialExit(loaded, report);
     if (exit == BackupExit::NotLoadable) {
@@ -379,12 +379,12 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
         ours = Present(folder, L"1Cv8.CDN") && ReadLockRecord(folder).kind == LockRecord::Kind::Ours;
     }
 
-    DumpOutcome dump{.dump = {Failure::NotDone}};
+    DumpOutcome dump{.dump = {ops::Failure::NotDone}};
     const std::optional<LedgerEntry> lastListed = LastListed(ledger);
     if (!failures.Any()) {
         TellFreeSpace(plan.archiveFolder, lastListed, report);
         dump = DumpBase(client, plan.login, plan.archiveFolder, report,
-                        plan.verify == Verify::Restore ? DumpNaming::Unproven : DumpNaming::Working, &logs);
+                        plan.verify == ops::Verify::Restore ? DumpNaming::Unproven : DumpNaming::Working, &logs);
         failures.Add(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
         if (!dump.log.Done()) report.Journal(L"Журнал выгрузки не прочитан: " + dump.log.reason);
     }
@@ -406,7 +406,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     // After the unlock: the users' time out does not grow by the check. A dump that does not load
     // is never listed, so it never counts among the kept; it takes the dump's name only once it loaded.
     bool proven = dump.dump.Done();
-    if (!failures.Any() && proven && plan.verify == Verify::Restore) {
+    if (!failures.Any() && proven && plan.verify == ops::Verify::Restore) {
         const BackupExit loaded = ProveLoadable(client, plan, dump.at, report);
         failures.Add(loaded);
         proven = loaded == BackupExit::Done;
@@ -415,7 +415,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
             failures.Add(placed);
             proven = placed == BackupExit::Done;
         }
-    } else if (plan.verify == Verify::Restore) {
+    } else if (plan.verify == ops::Verify::Restore) {
         proven = false;
     }
     if (dump.dump.Done() && dump.at != dump.file) SetUncheckedAside(dump.at, report);
@@ -425,7 +425,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     if (proven) Record(ledger, dump.file, report);
     // Nothing is removed after a failure: the dumps are what is left to go back to.
     std::optional<std::wstring> doubt;
-    if (dump.dump.Done() && plan.verify != Verify::Restore) doubt = DoubtOf(dump.file, lastListed, plan.archiveFolder);
+    if (dump.dump.Done() && plan.verify != ops::Verify::Restore) doubt = DoubtOf(dump.file, lastListed, plan.archiveFolder);
     if (!failures.Any() && dump.dump.Done() && plan.keep > 0) {
         if (doubt) report.Journal(L"Старые выгрузки не удалены: " + *doubt +
                                   L". Проверить выгрузку можно пробной загрузкой (Verify=restore)");

@@ -19,7 +19,7 @@ void ReportFailure(ClientReport& report, const std::wstring& reason, ops::Step s
     const std::wstring reason = L"Клиент 1С:Предприятия не завершился за " + TimeText(client.timeoutMs) +
                                 L" и был остановлен";
     ReportFailure(report, reason, step);
-    throw OperationFailure(Failure::ClientTimedOut, reason);
+    throw ops::OperationFailure(ops::Failure::ClientTimedOut, reason);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, Cl
     const std::wstring reason =
         L"Не удалось запустить клиент 1С:Предприятия \"" + client.clientExe + L"\": " + StartErrorText(error);
     ReportFailure(report, reason, step);
-    throw OperationFailure(Failure::ClientNotStarted, reason, error);
+    throw ops::OperationFailure(ops::Failure::ClientNotStarted, reason, error);
 }
 
 std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params) {
@@ -67,5 +67,5 @@ DWORD WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, Cli
 
 void StopOperation(ClientReport& report, const std::wstring& reason, ops::Step step) {
     ReportFailure(report, reason, step);
-    throw OperationFailure(Failure::Stopped, reason);
+    throw ops::OperationFailure(ops::Failure::Stopped, reason);
 }

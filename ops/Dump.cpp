@@ -61,18 +61,18 @@ std::wstring ToCheckingName(const std::wstring& working, const std::wstring& dum
 
 } // namespace
 
-Outcome PutProvenDumpInPlace(DumpOutcome& dump, ClientReport& report) {
-    return Attempt([&] {
+ops::Outcome PutProvenDumpInPlace(DumpOutcome& dump, ClientReport& report) {
+    return ops::Attempt([&] {
         PutInPlace(dump.at, dump.file, report, dump.movedAside);
         dump.at = dump.file;
-        return Outcome{};
+        return ops::Outcome{};
     });
 }
 
-DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
+DumpOutcome DumpBase(const ClientSetup& client, const client::Login& login, const std::wstring& arhFolder,
                      ClientReport& report, DumpNaming naming, RunLogFolder* outLogs) {
     DumpOutcome outcome;
-    outcome.dump = Attempt([&] {
+    outcome.dump = ops::Attempt([&] {
         report.StepStarts(kDump);
         const bool locked = FileExistsIn(login.folder, L"1Cv8.CDN");
         SYSTEMTIME today;
@@ -97,7 +97,7 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         DWORD exitCode = 0;
         try {
             exitCode = RunClientAndWait(client, args, report, kDump);
-        } catch (const OperationFailure&) {
+        } catch (const ops::OperationFailure&) {
             setAsideIfLeft();
             throw;
         }
@@ -108,23 +108,23 @@ DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::w
         report.StepEnds(kDump, made);
         // Its error must not hide that no dump was made: the line about the file comes first. A
         // fresh log (made empty for this run) that is as it was holds nothing of an earlier one.
-        outcome.log = Attempt([&] {
+        outcome.log = ops::Attempt([&] {
             const std::wstring unchanged = outLogs ? std::wstring(L"Клиент 1С не записал журнал выгрузки в этот раз")
                                                    : L"Клиент 1С не записал журнал выгрузки в этот раз: файл " +
                                                          logFile + L" остался от прежнего запуска";
             JournalClientLog(logFile, logBefore, report, {.required = true, .unchangedLine = unchanged});
-            return Outcome{};
+            return ops::Outcome{};
         });
         if (exitCode != 0) report.Journal(ClientFailedLine(exitCode));
         if (!written) report.Journal(L"Файл выгрузки не создан: " + outcome.file);
         if (!made) {
             setAsideIfLeft();
-            return Outcome{exitCode != 0 ? Failure::ClientFailed : Failure::NotDone};
+            return ops::Outcome{exitCode != 0 ? ops::Failure::ClientFailed : ops::Failure::NotDone};
         }
         outcome.at = outcome.file;
         if (naming == DumpNaming::Working) PutInPlace(target, outcome.file, report, outcome.movedAside);
         if (naming == DumpNaming::Unproven) outcome.at = ToCheckingName(target, outcome.file, report);
-        return Outcome{};
+        return ops::Outcome{};
     });
     return outcome;
 }

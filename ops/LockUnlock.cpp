@@ -26,7 +26,7 @@ std::wstring NewLogIn(RunLogFolder* outLogs) { return outLogs ? outLogs->NewLog(
 
 // The lock is the configuration's own handler, not the platform's: whether it took is told by
 // the marker file alone, so the outcome is read from it rather than assumed.
-Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& args, const Road& road,
+ops::Outcome Run(const ClientSetup& client, const client::Login& login, const std::wstring& args, const Road& road,
             const std::wstring& outLog, ClientReport& report) {
     report.StepStarts(road.step);
     report.Journal(road.startLine);
@@ -48,26 +48,26 @@ Outcome Run(const ClientSetup& client, const Login& login, const std::wstring& a
     }
     if (exitCode != 0) report.Journal(ClientFailedLine(exitCode));
     if (!changed) report.Journal(road.notDoneLine);
-    return {exitCode != 0 ? Failure::ClientFailed : Failure::NotDone};
+    return {exitCode != 0 ? ops::Failure::ClientFailed : ops::Failure::NotDone};
 }
 
 } // namespace
 
-Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report, RunLogFolder* outLogs) {
-    return Attempt([&] {
+ops::Outcome LockBase(const ClientSetup& client, const client::Login& login, ClientReport& report, RunLogFolder* outLogs) {
+    return ops::Attempt([&] {
         const std::wstring outLog = NewLogIn(outLogs);
         return Run(client, login, LockArgs(login, outLog), kLock, outLog, report);
     });
 }
 
-Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report, RunLogFolder* outLogs) {
-    return Attempt([&] {
+ops::Outcome UnlockBase(const ClientSetup& client, const client::Login& login, ClientReport& report, RunLogFolder* outLogs) {
+    return ops::Attempt([&] {
         const std::wstring outLog = NewLogIn(outLogs);
         const std::wstring args = UnlockArgs(client.permissionCode, login, outLog);
         // The first of the unlock's two runs goes on by itself beside the rest; the log is the
         // second's alone, so that two clients never write one file.
         std::optional<TimedRun> first = StartClient(client, UnlockArgs(client.permissionCode, login));
-        const Outcome unlocked = Run(client, login, args, kUnlock, outLog, report);
+        const ops::Outcome unlocked = Run(client, login, args, kUnlock, outLog, report);
         // The second run decides: the first may well fail for the second holding the base.
         if (const DWORD exitCode = WaitForClient(first, client, report, kUnlock.step))
             report.Journal(L"Первый из двух запусков разблокировки: " + ClientFailedLine(exitCode));

@@ -40,14 +40,14 @@ public:
         try {
             folder_ = MakeOwnFolder(parent, name);
         } catch (const base::SystemError& e) {
-            throw OperationFailure(Failure::Error, L"Не удалось создать папку пробной базы " + InFolder(parent, name) +
+            throw ops::OperationFailure(ops::Failure::Error, L"Не удалось создать папку пробной базы " + InFolder(parent, name) +
                                                        L": " + base::SystemErrorText(e.Code()), e.Code());
         }
         try {
             WriteScratchMark(folder_.handle.get(), folder_.path, plan.infobase);
         } catch (const base::SystemError& e) {
             Remove();
-            throw OperationFailure(Failure::Error, e.Message(), e.Code());
+            throw ops::OperationFailure(ops::Failure::Error, e.Message(), e.Code());
         }
     }
     ScratchBase(const ScratchBase&) = delete;
@@ -94,7 +94,7 @@ std::uint64_t InfobaseSize(const std::wstring& folder) {
 
 // The loaded base's configuration, through the connector when it is there; a connector that is
 // not registered is only a line, a connection that fails is a base that does not work.
-Outcome ReadConfiguration(const TrialPlan& plan, const std::wstring& folder, ClientReport& report) {
+ops::Outcome ReadConfiguration(const TrialPlan& plan, const std::wstring& folder, ClientReport& report) {
     Automation connector;
     try {
         connector = Automation::CreateObject(L"V81.COMConnector");
@@ -112,12 +112,12 @@ Outcome ReadConfiguration(const TrialPlan& plan, const std::wstring& folder, Cli
     } catch (const base::Exception& e) {
         report.Journal(kNotLoaded + std::wstring(L": пробная база не открывается через COM-коннектор: ") +
                        e.Message());
-        return {Failure::NotDone};
+        return {ops::Failure::NotDone};
     }
     return {};
 }
 
-Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
+ops::Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
     report.StepStarts(ops::Step::Trial);
     report.Journal(L"Пробная загрузка выгрузки " + plan.dumpFile);
     const ScratchBase scratch(plan, report);
@@ -126,12 +126,12 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
     std::wstring log = logs.NewLog();
     const auto fails = [&](const std::wstring& why) {
         report.Journal(std::wstring(kNotLoaded) + L": " + why);
-        return Outcome{Failure::NotDone};
+        return ops::Outcome{ops::Failure::NotDone};
     };
     // No load was tried: nothing is known of the dump.
     const auto notMade = [&](const std::wstring& why) {
         report.Journal(L"Пробная база не создана: " + why);
-        return Outcome{Failure::ClientFailed, L"Пробная база не создана: " + why};
+        return ops::Outcome{ops::Failure::ClientFailed, L"Пробная база не создана: " + why};
     };
 
     // Each run of the trial, with its log's lines when the client wrote them.
@@ -155,7 +155,7 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
     if (code != 0) return fails(L"клиент завершился с кодом " + std::to_wstring(code));
     if (InfobaseSize(folder) <= empty) return fails(L"база после загрузки не больше пустой");
     if (!said) return fails(std::wstring(L"в журнале клиента нет строки «") + kRestoreDone + L"»");
-    const Outcome read = ReadConfiguration(plan, folder, report);
+    const ops::Outcome read = ReadConfiguration(plan, folder, report);
     if (!read.Done()) return read;
     report.Journal(L"Выгрузка загружается");
     return {};
@@ -163,18 +163,18 @@ Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& re
 
 } // namespace
 
-Outcome TrialRestore(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
-    const Outcome trial = Attempt([&] { return Trial(client, plan, report); });
+ops::Outcome TrialRestore(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
+    const ops::Outcome trial = ops::Attempt([&] { return Trial(client, plan, report); });
     // A client that did not start or end has ended the step already.
-    if (trial.failure != Failure::ClientNotStarted && trial.failure != Failure::ClientTimedOut)
+    if (trial.failure != ops::Failure::ClientNotStarted && trial.failure != ops::Failure::ClientTimedOut)
         report.StepEnds(ops::Step::Trial, trial.Done());
     return trial;
 }
 
-BackupExit TrialExit(const Outcome& trial, ClientReport& report) {
-    if (trial.failure == Failure::None) return BackupExit::Done;
-    if (trial.failure == Failure::NotDone) return BackupExit::NotLoadable;
-    if (trial.failure == Failure::Error) report.Journal(trial.reason);
+BackupExit TrialExit(const ops::Outcome& trial, ClientReport& report) {
+    if (trial.failure == ops::Failure::None) return BackupExit::Done;
+    if (trial.failure == ops::Failure::NotDone) return BackupExit::NotLoadable;
+    if (trial.failure == ops::Failure::Error) report.Journal(trial.reason);
     const BackupExit exit = ExitOf(trial, BackupExit::NoArchive);
     report.Journal(L"Выгрузка не проверена: " +
                    (exit == BackupExit::NoArchive ? std::wstring(L"пробная база не создана") : BackupFailureText(exit)));

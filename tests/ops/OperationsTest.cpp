@@ -21,7 +21,7 @@ protected:
     e2e::TempFolder base{L"bdops База"};
     e2e::TempFolder archive{L"bdops Архив"};
     ClientSetup client{e2e::WindowsPathOfUnix(BD_STANDIN_DIR "/1cv8.exe"), L"code"};
-    Login login{base.Path(), L"Админ", L"пароль"};
+    client::Login login{base.Path(), L"Админ", L"пароль"};
     RecordingReport report;
 };
 
@@ -41,7 +41,7 @@ TEST_F(Operations, LockAndUnlockReportEachStepAndTheMarkersWord) {
 
 TEST_F(Operations, LockRefusedByTheClientSaysSoAndChangesNothing) {
     login.password = L"неверный";
-    EXPECT_EQ(LockBase(client, login, report).failure, Failure::ClientFailed) << "the client's own verdict";
+    EXPECT_EQ(LockBase(client, login, report).failure, ops::Failure::ClientFailed) << "the client's own verdict";
     EXPECT_FALSE(Locked());
     const size_t n = report.events.size();
     ASSERT_GE(n, 2u);
@@ -63,8 +63,8 @@ TEST_F(Operations, DumpGivesItsFileAndTheClientsLogInOnePiece) {
 
 TEST_F(Operations, ClientThatCannotStartIsReportedThenHandedBack) {
     client.clientExe = base / L"нет\\1cv8.exe";
-    const Outcome launched = LaunchBase(client, login, L"enterprise", report);
-    EXPECT_EQ(launched.failure, Failure::ClientNotStarted);
+    const ops::Outcome launched = LaunchBase(client, login, L"enterprise", report);
+    EXPECT_EQ(launched.failure, ops::Failure::ClientNotStarted);
     EXPECT_EQ(report.events.back(), L"journal: " + launched.reason);
     EXPECT_NE(launched.code, 0u);
     EXPECT_EQ(report.events.front(), L"starts:launch");
