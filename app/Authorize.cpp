@@ -29,7 +29,7 @@ void Authorize() {
     UpdateLaunchMode();
 }
 
-Login CurrentLogin() { return {BDFolder, UsrName, UsrPwd}; }
+client::Login CurrentLogin() { return {BDFolder, UsrName, UsrPwd}; }
 
 void UpdateLaunchMode() {
     LaunchMode = Form1->RzComboBox1->ItemIndex() == 0 ? L"enterprise" : L"config";

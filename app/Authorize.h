@@ -6,4 +6,4 @@ void Authorize();
 // LaunchMode from the mode combo box: "enterprise" for its first entry, "config" otherwise.
 void UpdateLaunchMode();
 // BDFolder and the UsrName and UsrPwd the authorization took, as they stand now.
-Login CurrentLogin();
+client::Login CurrentLogin();

@@ -12,32 +12,33 @@
 #include "client/LockRecord.h"
 #include "client/UnlinkedFile.h"
 #include "client/VisibleText.h"
+#include "ops/BaseTaking.h"
 #include "ops/LockUnlock.h"
 
 std::optional<BaseGuard> TakeBase(const std::wstring& folder, const wchar_t* what) {
-    std::wstring holder;
-    try {
-        auto taken = BaseGuard::Take(folder, std::wstring(L"Окно bdadmin81: ") + what);
-        if (auto* guard = std::get_if<BaseGuard>(&taken)) return std::move(*guard);
-        holder = std::get<BaseGuard::Busy>(taken).holder;
-    } catch (const ForeignFile&) {
-        throw; // its message names the file for the error box
-    } catch (const base::Exception&) {
-        return std::nullopt;
-    }
-    throw base::Exception(L"С базой " + folder + L" сейчас выполняется другая операция: " + holder +
-                          L". Повторите позже");
+    ops::BaseTaking taken = ops::TakeBase(folder, std::wstring(L"Окно bdadmin81: ") + what);
+    if (auto* guard = std::get_if<BaseGuard>(&taken)) return std::move(*guard);
+    if (const auto* busy = std::get_if<ops::BaseBusy>(&taken))
+        throw base::Exception(L"С базой " + folder + L" сейчас выполняется другая операция: " + busy->holder +
+                              L". Повторите позже");
+    // A name that holds what is no guard of ours is for the error box, with the file named.
+    const auto& unguarded = std::get<ops::BaseUnguarded>(taken);
+    if (unguarded.foreign) throw base::Exception(unguarded.why);
+    return std::nullopt;
 }
 
 void LiftLockOfAnEarlierRun() {
-    const Login login = CurrentLogin();
-    const LockRecord record = ReadLockRecord(login.folder);
-    if (record.kind == LockRecord::Kind::None) return;
+    const client::Login login = CurrentLogin();
+    if (ReadLockRecord(login.folder).kind == LockRecord::Kind::None) return;
     // A run of ours at work holds the base: the lock and the record are its own.
-    std::variant<BaseGuard, BaseGuard::Busy> taken = BaseGuard::Take(login.folder, L"Окно bdadmin81: разблокировка");
-    if (std::holds_alternative<BaseGuard::Busy>(taken)) return;
-    const bool marker = FileExistsIn(login.folder, L"1Cv8.CDN");
+    const ops::BaseTaking taken = ops::TakeBase(login.folder, L"Окно bdadmin81: разблокировка");
+    if (std::holds_alternative<ops::BaseBusy>(taken)) return;
+    if (const auto* unguarded = std::get_if<ops::BaseUnguarded>(&taken)) throw base::Exception(unguarded->why);
+    const ops::FoundLock found = ops::FindLock(login.folder);
+    const LockRecord& record = found.record;
+    const bool marker = found.marker;
     // Anyone can write the base's folder: a record that is not ours lifts no lock and stays.
+    if (record.kind == LockRecord::Kind::None) return;
     if (record.kind == LockRecord::Kind::NotOurs) {
         if (marker) AddJournal(L" " + record.text + L": блокировка базы не снимается, файл оставлен как есть");
         return;
@@ -53,7 +54,7 @@ void LiftLockOfAnEarlierRun() {
     AddJournal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +
                L". Блокировка снимается");
     WindowReport report;
-    const Outcome unlocked = UnlockBase(CurrentClient(), login, report);
+    const ops::Outcome unlocked = UnlockBase(CurrentClient(), login, report);
     if (unlocked.Done()) RemoveLockRecord(login.folder);
     WindowReport::Conclude(unlocked);
 }

@@ -9,28 +9,61 @@ namespace {
 constexpr int kPictureNotConnected = 0;
 constexpr int kPictureConnected = 2;
 constexpr wchar_t kUnknown[] = L"Неизвестно";
+constexpr DWORD kPauseBeforeRunMs = 2000;
+
+// The alert while the client runs for a step; none for a launch.
+const wchar_t* RunningText(ops::Step step) {
+    switch (step) {
+    case ops::Step::Lock: return L"Выполняется блокировка БД";
+    case ops::Step::Unlock: return L"Выполняется разблокировка БД";
+    case ops::Step::Dump: return L"Выполняется архивирование баз данных 1С";
+    default: return nullptr;
+    }
+}
+
+const wchar_t* EndText(ops::Step step, bool done) {
+    switch (step) {
+    case ops::Step::Lock: return done ? L"Блокировка БД завершена" : L"Блокировка БД не выполнена";
+    case ops::Step::Unlock: return done ? L"Разблокировка БД завершена" : L"Разблокировка БД не выполнена";
+    case ops::Step::Dump: return done ? L"Архивирование базы данных завершено" : L"Архивирование базы данных не выполнено";
+    default: return nullptr;
+    }
+}
 
 } // namespace
 
-void WindowReport::Journal(const std::wstring& message) { AddJournal(message); }
+void WindowReport::Line(const std::wstring& text) { AddJournal(text); }
 
-void WindowReport::JournalLines(const std::vector<std::wstring>& messages) {
+void WindowReport::Lines(const std::vector<std::wstring>& texts) {
     // A long log would otherwise redraw the memo's scroll bar once per line.
     ui::Memo::Batch batch(*Form1->RzMemo1);
-    for (const auto& m : messages) AddJournal(m);
+    for (const auto& t : texts) AddJournal(t);
 }
 
-void WindowReport::Status(const std::wstring& text) { ShowAlert(text); }
+void WindowReport::StepStarts(ops::Step step) {
+    if (step == ops::Step::Dump) ShowAlert(L"Выполняется архивирование базы данных. Пожалуйста, подождите.");
+}
+
 // The window is out of sight while the client runs, and back in front after it.
-void WindowReport::ClientRunStarts() { Form1->Hide(); }
-void WindowReport::ClientRunEnds() { Form1->ShowAndBringToFront(); }
-void WindowReport::Pause(DWORD ms) { ::Pause(ms); }
-
-void WindowReport::LockChanged(const std::wstring& folder, bool locked) {
-    if (folder != BDFolder) return;
-    Form1->bDeBlock->SetEnabled(locked);
-    Form1->bBlock->SetEnabled(!locked);
+void WindowReport::ClientRunStarts(ops::Step step) {
+    Form1->Hide();
+    if (const wchar_t* text = RunningText(step)) ShowAlert(text);
+    ::Pause(kPauseBeforeRunMs);
 }
+
+void WindowReport::ClientRunEnds() { Form1->ShowAndBringToFront(); }
+
+void WindowReport::LockSeen(const std::wstring& folder, bool present) {
+    if (folder != BDFolder) return;
+    Form1->bDeBlock->SetEnabled(present);
+    Form1->bBlock->SetEnabled(!present);
+}
+
+void WindowReport::StepEnds(ops::Step step, bool done) {
+    if (const wchar_t* text = EndText(step, done)) ShowAlert(text);
+}
+
+void WindowReport::Pause(DWORD ms) { ::Pause(ms); }
 
 void WindowReport::Connecting() {
     Form1->RzLabel2->SetCaption(L"");
@@ -65,9 +98,9 @@ void WindowReport::SessionRead(int index, SessionField field, const std::wstring
     Form1->StringGrid1->SetCell(static_cast<int>(field), index + 1, text);
 }
 
-void WindowReport::Conclude(const Outcome& outcome) {
+void WindowReport::Conclude(const ops::Outcome& outcome) {
     // These the alert and the journal have told; the rest need the error box.
-    const bool told = outcome.failure == Failure::None || outcome.failure == Failure::NotDone ||
-                      outcome.failure == Failure::ClientFailed;
+    const bool told = outcome.failure == ops::Failure::None || outcome.failure == ops::Failure::NotDone ||
+                      outcome.failure == ops::Failure::ClientFailed;
     if (!told) throw base::Exception(outcome.reason);
 }

@@ -26,7 +26,7 @@ std::wstring FolderArgument(const std::wstring& folder) {
     return f;
 }
 
-std::wstring LoginArgs(const Login& login) {
+std::wstring LoginArgs(const client::Login& login) {
     return L"/F " + QuoteValue(FolderArgument(login.folder)) + L" /N " + QuoteValue(login.user) + L" /P " +
            QuoteValue(login.password);
 }
@@ -46,16 +46,16 @@ std::wstring OutArgument(const std::wstring& outLog) { return outLog.empty() ? L
 
 } // namespace
 
-std::wstring LockArgs(const Login& login, const std::wstring& outLog) {
+std::wstring LockArgs(const client::Login& login, const std::wstring& outLog) {
     return Joined({L"enterprise", OutArgument(outLog), LoginArgs(login), L"/C ЗавершитьРаботуПользователей"});
 }
 
-std::wstring UnlockArgs(const std::wstring& code, const Login& login, const std::wstring& outLog) {
+std::wstring UnlockArgs(const std::wstring& code, const client::Login& login, const std::wstring& outLog) {
     return Joined({L"enterprise", UcArgument(code), OutArgument(outLog), LoginArgs(login),
                    L"/C РазрешитьРаботуПользователей"});
 }
 
-std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const Login& login,
+std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const client::Login& login,
                       const std::wstring& dumpFile) {
     return Joined({L"config", locked ? UcArgument(code) : L"", L"/Out" + QuoteValue(logFile), LoginArgs(login),
                    L"/DumpIB " + QuoteValue(dumpFile)});
@@ -69,6 +69,6 @@ std::wstring RestoreArgs(const std::wstring& folder, const std::wstring& dumpFil
     return Joined({L"config", L"/F " + QuoteValue(folder), L"/RestoreIB " + QuoteValue(dumpFile), OutArgument(outLog)});
 }
 
-std::wstring LaunchArgs(const std::wstring& mode, bool locked, const std::wstring& code, const Login& login) {
+std::wstring LaunchArgs(const std::wstring& mode, bool locked, const std::wstring& code, const client::Login& login) {
     return Joined({mode, locked ? UcArgument(code) : L"", LoginArgs(login)});
 }

@@ -15,14 +15,14 @@ std::wstring QuoteValue(const std::wstring& value);
 std::wstring UcArgument(const std::wstring& code);
 
 // With outLog, "/Out" and the file: the client writes why it failed there (the unattended run).
-std::wstring LockArgs(const Login& login, const std::wstring& outLog = {});
-std::wstring UnlockArgs(const std::wstring& code, const Login& login, const std::wstring& outLog = {});
+std::wstring LockArgs(const client::Login& login, const std::wstring& outLog = {});
+std::wstring UnlockArgs(const std::wstring& code, const client::Login& login, const std::wstring& outLog = {});
 // The /UC argument only when locked.
-std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const Login& login,
+std::wstring DumpArgs(bool locked, const std::wstring& code, const std::wstring& logFile, const client::Login& login,
                       const std::wstring& dumpFile);
 // A new empty file infobase in folder; and the dump loaded into it, with no user (the new base has
 // none). Both write the client's messages to outLog.
 std::wstring CreateInfobaseArgs(const std::wstring& folder, const std::wstring& outLog);
 std::wstring RestoreArgs(const std::wstring& folder, const std::wstring& dumpFile, const std::wstring& outLog);
 // mode is "enterprise" or "config", written as it is.
-std::wstring LaunchArgs(const std::wstring& mode, bool locked, const std::wstring& code, const Login& login);
+std::wstring LaunchArgs(const std::wstring& mode, bool locked, const std::wstring& code, const client::Login& login);

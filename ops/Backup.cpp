@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "BaseTaking.h"
 #include "Dump.h"
 #include "LockUnlock.h"
 #include "TrialRestore.h"
@@ -33,7 +34,7 @@ bool MayStayLocked(const std::wstring& folder, ClientReport& report) {
     try {
         return FileExistsIn(folder, L"1Cv8.CDN");
     } catch (const base::InOutError& e) {
-        report.Journal(L" Папка базы " + folder + L" недоступна: " + base::SystemErrorText(e.Code()) + L"; база может остаться заблокированной");
+        report.Journal(L"Папка базы " + folder + L" недоступна: " + base::SystemErrorText(e.Code()) + L"; база может остаться заблокированной");
         return true;
     }
 }
@@ -53,7 +54,7 @@ public:
     // More than one: the journal names each, so the one the exit code tells hides none.
     void Tell(ClientReport& report) const {
         if (all_.size() < 2) return;
-        std::wstring line = L" Неудачи этого запуска:";
+        std::wstring line = L"Неудачи этого запуска:";
         for (size_t i = 0; i < all_.size(); ++i)
             line += (i ? L"; " : L" ") + BackupFailureText(all_[i]) + L" (код " +
                     std::to_wstring(static_cast<int>(all_[i])) + L")";
@@ -66,8 +67,8 @@ private:
 
 // A step that fails does not end the run: the unlock must still come. An error the operation
 // could not report itself (a base folder gone meanwhile, for one) goes into the journal here.
-BackupExit ExitOfStep(const Outcome& outcome, BackupExit stepFailure, ClientReport& report) {
-    if (outcome.failure == Failure::Error) report.Journal(L" " + outcome.reason);
+BackupExit ExitOfStep(const ops::Outcome& outcome, BackupExit stepFailure, ClientReport& report) {
+    if (outcome.failure == ops::Failure::Error) report.Journal(outcome.reason);
     return ExitOf(outcome, stepFailure);
 }
 
@@ -83,7 +84,7 @@ void Save(Ledger& ledger, ClientReport& report) {
     try {
         ledger.book.Write();
     } catch (const base::Exception& e) {
-        report.Journal(L" " + e.Message());
+        report.Journal(e.Message());
         ledger.usable = false;
     }
 }
@@ -97,7 +98,7 @@ void TakeInEarlierDumps(const BackupPlan& plan, Ledger& ledger, ClientReport& re
         try {
             ledger.book.Add(dump.path, made);
         } catch (const base::Exception& e) {
-            report.Journal(L" " + e.Message());
+            report.Journal(e.Message());
             continue;
         }
         const LedgerEntry& added = ledger.book.Entries().back();
@@ -105,14 +106,14 @@ void TakeInEarlierDumps(const BackupPlan& plan, Ledger& ledger, ClientReport& re
         else names += (names.empty() ? L"" : L", ") + added.name;
     }
     if (!names.empty())
-        report.Journal(L" В учёт выгрузок " + ledger.book.Path() + L" взяты выгрузки, сделанные до него: " + names);
+        report.Journal(L"В учёт выгрузок " + ledger.book.Path() + L" взяты выгрузки, сделанные до него: " + names);
     Save(ledger, report);
 }
 
 Ledger OpenLedger(const BackupPlan& plan, ClientReport& report) {
     Ledger ledger{DumpLedger::Read(plan.archiveFolder, plan.login.folder)};
     if (!ledger.book.Ours()) {
-        report.Journal(L" " + ledger.book.WhyNotOurs() +
+        report.Journal(ledger.book.WhyNotOurs() +
                        L". Программа не пишет в этот файл и не удаляет по нему старые выгрузки. Чтобы она снова вела "
                        L"учёт выгрузок этой папки, удалите файл: следующий запуск возьмёт в учёт выгрузки, которые "
                        L"лежат в папке под её именами");
@@ -127,7 +128,7 @@ Ledger OpenLedger(const BackupPlan& plan, ClientReport& report) {
 // is the file that was listed.
 BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wstring& current, ClientReport& report) {
     if (!ledger.usable) {
-        report.Journal(L" Старые выгрузки не удалены: учёту выгрузок " + ledger.book.Path() +
+        report.Journal(L"Старые выгрузки не удалены: учёту выгрузок " + ledger.book.Path() +
                        L" программа в этом запуске не верит или не может его записать");
         return BackupExit::OldDumpsKept;
     }
@@ -137,19 +138,19 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wst
         const std::wstring path = ledger.book.PathOf(old);
         try {
             switch (DeleteUnlinkedOfSize(path, old.size, L"Не удалось удалить старую выгрузку " + path)) {
-            case Deletion::Deleted: report.Journal(L" Удалена старая выгрузка " + path); break;
-            case Deletion::Missing: report.Journal(L" Выгрузки " + path + L" из учёта выгрузок нет в папке архива"); break;
+            case Deletion::Deleted: report.Journal(L"Удалена старая выгрузка " + path); break;
+            case Deletion::Missing: report.Journal(L"Выгрузки " + path + L" из учёта выгрузок нет в папке архива"); break;
             case Deletion::OtherSize:
-                report.Journal(L" Выгрузка " + path + L" не удалена: её размер не тот, что записан в учёте выгрузок; "
+                report.Journal(L"Выгрузка " + path + L" не удалена: её размер не тот, что записан в учёте выгрузок; "
                                L"файл оставлен и больше не считается выгрузкой программы");
                 break;
             }
             ledger.book.Forget(old.name);
         } catch (const ForeignFile& e) {
-            report.Journal(L" " + e.Message());
+            report.Journal(e.Message());
             ledger.book.Forget(old.name);
         } catch (const base::Exception& e) {
-            report.Journal(L" " + e.Message());
+            report.Journal(e.Message());
             exit = BackupExit::OldDumpsKept;
         }
     }
@@ -177,7 +178,7 @@ std::wstring Bytes(ULONGLONG n) { return std::to_wstring(n) + L" байт"; }
 void TellFreeSpace(const std::wstring& archiveFolder, const std::optional<LedgerEntry>& last, ClientReport& report) {
     const std::optional<ULONGLONG> free = FreeBytes(archiveFolder);
     if (last && free && *free < last->size)
-        report.Journal(L" В папке архива свободно " + Bytes(*free) + L", меньше размера последней выгрузки " +
+        report.Journal(L"В папке архива свободно " + Bytes(*free) + L", меньше размера последней выгрузки " +
                        last->name + L" (" + Bytes(last->size) + L"): новая выгрузка может не поместиться");
 }
 
@@ -202,7 +203,7 @@ void Record(Ledger& ledger, const std::wstring& file, ClientReport& report) {
     try {
         ledger.book.Add(file, UtcNow());
     } catch (const base::Exception& e) {
-        report.Journal(L" " + e.Message());
+        report.Journal(e.Message());
         ledger.usable = false;
         return;
     }
@@ -214,17 +215,17 @@ void Record(Ledger& ledger, const std::wstring& file, ClientReport& report) {
 void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& report) {
     for (const std::wstring& file : WorkingDumpsIn(archiveFolder)) {
         try {
-            report.Journal(L" Выгрузка прерванного запуска " + file + L" сохранена как " + MoveUnfinishedDump(file));
+            report.Journal(L"Выгрузка прерванного запуска " + file + L" сохранена как " + MoveUnfinishedDump(file));
         } catch (const base::Exception& e) {
-            report.Journal(L" " + e.Message());
+            report.Journal(e.Message());
         }
     }
     for (const std::wstring& file : CheckingDumpsIn(archiveFolder)) {
         try {
-            report.Journal(L" Выгрузку " + file + L" прерванный запуск не успел проверить; она сохранена как " +
+            report.Journal(L"Выгрузку " + file + L" прерванный запуск не успел проверить; она сохранена как " +
                            MoveUnfinishedDump(file, kUncheckedMark));
         } catch (const base::Exception& e) {
-            report.Journal(L" " + e.Message());
+            report.Journal(e.Message());
         }
     }
 }
@@ -233,9 +234,9 @@ void RenameInterruptedDumps(const std::wstring& archiveFolder, ClientReport& rep
 void SetUncheckedAside(const std::wstring& file, ClientReport& report) {
     if (!StateOf(file).exists) return;
     try {
-        report.Journal(L" Выгрузка не проверена и сохранена как " + MoveUnfinishedDump(file, kUncheckedMark));
+        report.Journal(L"Выгрузка не проверена и сохранена как " + MoveUnfinishedDump(file, kUncheckedMark));
     } catch (const base::Exception& e) {
-        report.Journal(L" " + e.Message());
+        report.Journal(e.Message());
     }
 }
 
@@ -245,15 +246,15 @@ BackupExit ProveLoadable(const ClientSetup& client, const BackupPlan& plan, cons
                          ClientReport& report) {
     const std::wstring parent = plan.verifyFolder.empty() ? plan.archiveFolder : plan.verifyFolder;
     RemoveLeftoverTrials({parent, plan.archiveFolder}, plan.login.folder, report);
-    const Outcome loaded =
+    const ops::Outcome loaded =
         TrialRestore(client, {file, parent, plan.login.user, plan.login.password, plan.login.folder}, report);
     const BackupExit exit = TrialExit(loaded, report);
     if (exit == BackupExit::NotLoadable) {
         try {
-            report.Journal(L" Выгрузка, которая не загружается, сохранена как " +
+            report.Journal(L"Выгрузка, которая не загружается, сохранена как " +
                            MoveUnfinishedDump(file, kNotLoadingMark));
         } catch (const base::Exception& e) {
-            report.Journal(L" " + e.Message());
+            report.Journal(e.Message());
         }
     }
     return exit;
@@ -264,7 +265,7 @@ enum class LockAtStart { None, Ours, Others };
 
 // A record that is not ours is never removed: its name is ours, what it holds is not.
 void Leave(const std::wstring& why, ClientReport& report) {
-    report.Journal(L" " + why + L"; файл оставлен как есть: программа не удаляет файлы, записанные не ею");
+    report.Journal(why + L"; файл оставлен как есть: программа не удаляет файлы, записанные не ею");
 }
 
 void RemoveRecord(const std::wstring& folder, ClientReport& report) {
@@ -275,35 +276,36 @@ void RemoveRecord(const std::wstring& folder, ClientReport& report) {
 // not ours to destroy.
 void MoveAside(const std::wstring& folder, const std::wstring& why, ClientReport& report) {
     try {
-        report.Journal(L" " + why + L"; блокировки базы нет, файл переименован в " + MoveForeignLockRecordAside(folder) +
+        report.Journal(why + L"; блокировки базы нет, файл переименован в " + MoveForeignLockRecordAside(folder) +
                        L", чтобы он не мешал блокировать базу; программа не удаляет файлы, записанные не ею");
     } catch (const base::Exception& e) {
         Leave(why, report);
-        report.Journal(L" " + e.Message());
+        report.Journal(e.Message());
     }
 }
 
-LockAtStart FindLock(const std::wstring& folder, ClientReport& report) {
-    const LockRecord record = ReadLockRecord(folder);
-    const bool marker = Present(folder, L"1Cv8.CDN");
+LockAtStart FoundAtStart(const std::wstring& folder, ClientReport& report) {
+    const ops::FoundLock found = ops::FindLock(folder);
+    const LockRecord& record = found.record;
+    const bool marker = found.marker;
     const std::wstring path = InFolder(folder, kLockRecordName);
     switch (record.kind) {
     case LockRecord::Kind::None: break;
     case LockRecord::Kind::Ours:
-        report.Journal(L" Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +
+        report.Journal(L"Блокировку базы оставил прежний запуск резервного копирования: " + VisibleText(record.text) +
                        L". Этот запуск снимет её после выгрузки");
         return LockAtStart::Ours;
     case LockRecord::Kind::Stale:
         // The lock it was bound to is gone: a lock there now was set by someone after it.
         RemoveRecord(folder, report);
-        report.Journal(marker ? L" Запись прежнего запуска о блокировке " + path +
+        report.Journal(marker ? L"Запись прежнего запуска о блокировке " + path +
                                     L" не относится к блокировке, которая стоит сейчас: базу заблокировал кто-то "
                                     L"другой после него. Запись удалена"
-                              : L" Запись прежнего запуска о блокировке " + path +
+                              : L"Запись прежнего запуска о блокировке " + path +
                                     L" осталась без блокировки и удалена");
         break;
     case LockRecord::Kind::NotOurs:
-        if (marker) report.Journal(L" " + record.text + L": блокировка базы считается чужой, файл оставлен как есть");
+        if (marker) report.Journal(record.text + L": блокировка базы считается чужой, файл оставлен как есть");
         else MoveAside(folder, record.text, report);
         break;
     }
@@ -318,7 +320,7 @@ bool RecordLockAhead(const std::wstring& folder, const std::wstring& line, Clien
         WriteLockRecord(folder, line);
         return true;
     } catch (const base::Exception& e) {
-        report.Journal(L" Запись о блокировке не сделана, база не блокируется и не выгружается: " + e.Message());
+        report.Journal(L"Запись о блокировке не сделана, база не блокируется и не выгружается: " + e.Message());
         return false;
     }
 }
@@ -328,31 +330,27 @@ void BindRecord(const std::wstring& folder, const std::wstring& line, ClientRepo
     try {
         BindLockRecord(folder, line);
     } catch (const base::Exception& e) {
-        report.Journal(L" " + e.Message() + L". Если этот запуск прервётся, следующий не снимет эту блокировку");
+        report.Journal(e.Message() + L". Если этот запуск прервётся, следующий не снимет эту блокировку");
     }
 }
 
 BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report, std::wstring& made) {
     const std::wstring& folder = plan.login.folder;
     if (!Present(folder, L"1Cv8.1CD")) {
-        report.Journal(L" Информационная база не найдена: в папке " + folder + L" нет файла 1Cv8.1CD");
+        report.Journal(L"Информационная база не найдена: в папке " + folder + L" нет файла 1Cv8.1CD");
         return BackupExit::NoInfobase;
     }
-    std::optional<BaseGuard> guard;
-    try {
-        auto taken = BaseGuard::Take(folder, L"Резервное копирование bdadmin81 /backup");
-        if (auto* busy = std::get_if<BaseGuard::Busy>(&taken)) {
-            report.Journal(L" База " + folder + L" занята, этот запуск ничего не делает. Её держит: " + busy->holder);
-            return BackupExit::BaseBusy;
-        }
-        guard = std::move(std::get<BaseGuard>(taken));
-    } catch (const base::Exception& e) {
-        // Without the guard no run may touch the base: another could be at it unseen.
-        report.Journal(L" " + e.Message());
+    const ops::BaseTaking taken = ops::TakeBase(folder, L"Резервное копирование bdadmin81 /backup");
+    if (const auto* busy = std::get_if<ops::BaseBusy>(&taken)) {
+        report.Journal(L"База " + folder + L" занята, этот запуск ничего не делает. Её держит: " + busy->holder);
+        return BackupExit::BaseBusy;
+    }
+    if (const auto* unguarded = std::get_if<ops::BaseUnguarded>(&taken)) {
+        report.Journal(unguarded->why);
         return BackupExit::BaseBusy;
     }
     RenameInterruptedDumps(plan.archiveFolder, report);
-    RunLogFolder logs([&](const std::wstring& why) { report.Journal(L" " + why); });
+    RunLogFolder logs([&](const std::wstring& why) { report.Journal(why); });
     Ledger ledger = OpenLedger(plan, report);
 
     Failures failures;
@@ -360,12 +358,12 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     bool ours = false, others = false;
     const std::wstring recordLine = GuardLine(L"bdadmin81 /backup");
     try {
-        const LockAtStart found = FindLock(folder, report);
+        const LockAtStart found = FoundAtStart(folder, report);
         ours = found == LockAtStart::Ours;
         others = found == LockAtStart::Others && plan.lock;
         // A record of ours found with its lock stays as it is until the lock is lifted.
         if (others) {
-            report.Journal(L" База уже заблокирована: этот запуск её не блокирует и не разблокирует");
+            report.Journal(L"База уже заблокирована: этот запуск её не блокирует и не разблокирует");
         } else if (plan.lock && !ours && !RecordLockAhead(folder, recordLine, report)) {
             failures.Add(BackupExit::NoInfobase);
         } else if (plan.lock && !ours) {
@@ -376,19 +374,19 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
             else RemoveRecord(folder, report);
         }
     } catch (const base::Exception& e) {
-        report.Journal(L" " + e.Message());
+        report.Journal(e.Message());
         failures.Add(BackupExit::NotLocked);
         ours = Present(folder, L"1Cv8.CDN") && ReadLockRecord(folder).kind == LockRecord::Kind::Ours;
     }
 
-    DumpOutcome dump{.dump = {Failure::NotDone}};
+    DumpOutcome dump{.dump = {ops::Failure::NotDone}};
     const std::optional<LedgerEntry> lastListed = LastListed(ledger);
     if (!failures.Any()) {
         TellFreeSpace(plan.archiveFolder, lastListed, report);
         dump = DumpBase(client, plan.login, plan.archiveFolder, report,
-                        plan.verify == Verify::Restore ? DumpNaming::Unproven : DumpNaming::Working, &logs);
+                        plan.verify == ops::Verify::Restore ? DumpNaming::Unproven : DumpNaming::Working, &logs);
         failures.Add(ExitOfStep(dump.dump, BackupExit::NotDumped, report));
-        if (!dump.log.Done()) report.Journal(L" Журнал выгрузки не прочитан: " + dump.log.reason);
+        if (!dump.log.Done()) report.Journal(L"Журнал выгрузки не прочитан: " + dump.log.reason);
     }
 
     bool leftLocked = false;
@@ -401,14 +399,14 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
             try {
                 RemoveRecord(folder, report);
             } catch (const base::Exception& e) {
-                report.Journal(L" " + e.Message());
+                report.Journal(e.Message());
             }
         }
     }
     // After the unlock: the users' time out does not grow by the check. A dump that does not load
     // is never listed, so it never counts among the kept; it takes the dump's name only once it loaded.
     bool proven = dump.dump.Done();
-    if (!failures.Any() && proven && plan.verify == Verify::Restore) {
+    if (!failures.Any() && proven && plan.verify == ops::Verify::Restore) {
         const BackupExit loaded = ProveLoadable(client, plan, dump.at, report);
         failures.Add(loaded);
         proven = loaded == BackupExit::Done;
@@ -417,7 +415,7 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
             failures.Add(placed);
             proven = placed == BackupExit::Done;
         }
-    } else if (plan.verify == Verify::Restore) {
+    } else if (plan.verify == ops::Verify::Restore) {
         proven = false;
     }
     if (dump.dump.Done() && dump.at != dump.file) SetUncheckedAside(dump.at, report);
@@ -427,9 +425,9 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     if (proven) Record(ledger, dump.file, report);
     // Nothing is removed after a failure: the dumps are what is left to go back to.
     std::optional<std::wstring> doubt;
-    if (dump.dump.Done() && plan.verify != Verify::Restore) doubt = DoubtOf(dump.file, lastListed, plan.archiveFolder);
+    if (dump.dump.Done() && plan.verify != ops::Verify::Restore) doubt = DoubtOf(dump.file, lastListed, plan.archiveFolder);
     if (!failures.Any() && dump.dump.Done() && plan.keep > 0) {
-        if (doubt) report.Journal(L" Старые выгрузки не удалены: " + *doubt +
+        if (doubt) report.Journal(L"Старые выгрузки не удалены: " + *doubt +
                                   L". Проверить выгрузку можно пробной загрузкой (Verify=restore)");
         else failures.Add(RemoveOldDumps(plan, ledger, dump.file, report));
     }
@@ -443,11 +441,12 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
 
 BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
                      std::wstring* dumpFile) {
-    report.Journal(L" Резервное копирование базы " + plan.login.folder + L" в папку " + plan.archiveFolder);
+    report.Journal(L"Резервное копирование базы " + plan.login.folder + L" в папку " + plan.archiveFolder);
     std::wstring made;
     const BackupExit exit = Steps(client, plan, report, made);
     if (dumpFile) *dumpFile = made;
-    report.Journal(BackupEndLine(exit));
+    // The end line is also written as it is, by the command itself: it comes with its blank.
+    report.Journal(BackupEndLine(exit).substr(1));
     return exit;
 }
 

@@ -6,14 +6,16 @@
 
 // How a dump is proven: its file written in this run and not empty, or also loaded into a
 // scratch base (TrialRestore.h) once the base is unlocked.
+namespace ops {
 enum class Verify { File, Restore };
+} // namespace ops
 
 struct BackupPlan {
-    Login login;
+    client::Login login;
     std::wstring archiveFolder;
     bool lock = true;
     unsigned keep = 0;
-    Verify verify = Verify::File;
+    ops::Verify verify = ops::Verify::File;
     std::wstring verifyFolder; // where the scratch base goes; empty: the archive folder
 };
 

@@ -28,11 +28,11 @@ enum class BackupExit : int {
 
 // A client that could not start or did not end has its own code; any other failure is the
 // step's own (stepFailure).
-inline BackupExit ExitOf(const Outcome& outcome, BackupExit stepFailure) {
+inline BackupExit ExitOf(const ops::Outcome& outcome, BackupExit stepFailure) {
     switch (outcome.failure) {
-    case Failure::None: return BackupExit::Done;
-    case Failure::ClientNotStarted: return BackupExit::ClientNotStarted;
-    case Failure::ClientTimedOut: return BackupExit::ClientTimedOut;
+    case ops::Failure::None: return BackupExit::Done;
+    case ops::Failure::ClientNotStarted: return BackupExit::ClientNotStarted;
+    case ops::Failure::ClientTimedOut: return BackupExit::ClientTimedOut;
     default: return stepFailure;
     }
 }

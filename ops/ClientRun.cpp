@@ -9,23 +9,23 @@ std::wstring TimeText(DWORD ms) {
     return std::to_wstring((ms + 500) / 1000) + L" с";
 }
 
-void ReportFailure(ClientReport& report, const std::wstring& reason, const std::wstring& failureStatus) {
+void ReportFailure(ClientReport& report, const std::wstring& reason, ops::Step step) {
     report.ClientRunEnds();
-    if (!failureStatus.empty()) report.Status(failureStatus);
-    report.Journal(L" " + reason);
+    report.StepEnds(step, false);
+    report.Journal(reason);
 }
 
-[[noreturn]] void ReportTimeout(const ClientSetup& client, ClientReport& report, const std::wstring& failureStatus) {
+[[noreturn]] void ReportTimeout(const ClientSetup& client, ClientReport& report, ops::Step step) {
     const std::wstring reason = L"Клиент 1С:Предприятия не завершился за " + TimeText(client.timeoutMs) +
                                 L" и был остановлен";
-    ReportFailure(report, reason, failureStatus);
-    throw OperationFailure(Failure::ClientTimedOut, reason);
+    ReportFailure(report, reason, step);
+    throw ops::OperationFailure(ops::Failure::ClientTimedOut, reason);
 }
 
 } // namespace
 
 DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, ClientReport& report,
-                       const std::wstring& failureStatus) {
+                       ops::Step step) {
     const std::wstring folder = FolderPartOf(client.clientExe);
     DWORD error = 0, exitCode = 0;
     if (client.timeoutMs == INFINITE) {
@@ -34,12 +34,12 @@ DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, Cl
         const RunEnd end =
             ExecAndWaitFor(client.clientExe, params, SW_SHOWNORMAL, &folder, client.timeoutMs, &error, &exitCode);
         if (end == RunEnd::Ended) return exitCode;
-        if (end == RunEnd::TimedOut) ReportTimeout(client, report, failureStatus);
+        if (end == RunEnd::TimedOut) ReportTimeout(client, report, step);
     }
     const std::wstring reason =
         L"Не удалось запустить клиент 1С:Предприятия \"" + client.clientExe + L"\": " + StartErrorText(error);
-    ReportFailure(report, reason, failureStatus);
-    throw OperationFailure(Failure::ClientNotStarted, reason, error);
+    ReportFailure(report, reason, step);
+    throw ops::OperationFailure(ops::Failure::ClientNotStarted, reason, error);
 }
 
 std::optional<TimedRun> StartClient(const ClientSetup& client, const std::wstring& params) {
@@ -55,17 +55,17 @@ std::wstring ClientFailedLine(DWORD exitCode) {
     // Small codes are the program's own; large ones are the system's status codes, read in hex.
     if (exitCode < 0x10000) std::swprintf(code, 16, L"%lu", static_cast<unsigned long>(exitCode));
     else std::swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(exitCode));
-    return L" Клиент 1С:Предприятия завершился с кодом ошибки " + std::wstring(code);
+    return L"Клиент 1С:Предприятия завершился с кодом ошибки " + std::wstring(code);
 }
 
 DWORD WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report,
-                    const std::wstring& failureStatus) {
+                    ops::Step step) {
     if (!run) return 0;
-    if (!run->WaitOrEnd()) ReportTimeout(client, report, failureStatus);
+    if (!run->WaitOrEnd()) ReportTimeout(client, report, step);
     return run->ExitCode();
 }
 
-void StopOperation(ClientReport& report, const std::wstring& reason, const std::wstring& failureStatus) {
-    ReportFailure(report, reason, failureStatus);
-    throw OperationFailure(Failure::Stopped, reason);
+void StopOperation(ClientReport& report, const std::wstring& reason, ops::Step step) {
+    ReportFailure(report, reason, step);
+    throw ops::OperationFailure(ops::Failure::Stopped, reason);
 }

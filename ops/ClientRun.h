@@ -21,11 +21,10 @@ struct ClientSetup {
 
 // Runs the client and waits for its end; returns the client's exit code, its own verdict on the
 // run (0: it did what it was asked), for the operation to weigh with what the files say. A client
-// that cannot be started is not taken for a finished run: the client run ends, the status says
-// the operation was not done (failureStatus; none when empty), the journal names the client path
-// and the system's reason, and OperationFailure (ClientNotStarted) carries the same text on.
-DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, ClientReport& report,
-                       const std::wstring& failureStatus);
+// that cannot be started is not taken for a finished run: the client run ends, so does the step,
+// not done, the journal names the client path and the system's reason, and OperationFailure
+// (ClientNotStarted) carries the same text on.
+DWORD RunClientAndWait(const ClientSetup& client, const std::wstring& params, ClientReport& report, ops::Step step);
 
 // Starts the client without waiting; nothing is examined. Under a time-out the run is handed back,
 // to be ended by WaitForClient (or by its own end of life) when it runs past it.
@@ -35,9 +34,8 @@ std::wstring ClientFailedLine(DWORD exitCode);
 
 // A run handed back by StartClient that had to be ended is reported as a time-out; its exit code
 // otherwise (0 for a run that is not waited for).
-DWORD WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report,
-                   const std::wstring& failureStatus);
+DWORD WaitForClient(std::optional<TimedRun>& run, const ClientSetup& client, ClientReport& report, ops::Step step);
 
-// The same report for an operation that cannot go on: the client run ends, status, journal line,
-// then OperationFailure (Stopped) with the reason.
-[[noreturn]] void StopOperation(ClientReport& report, const std::wstring& reason, const std::wstring& failureStatus);
+// The same report for an operation that cannot go on: the client run ends, the step ends not done,
+// the journal line, then OperationFailure (Stopped) with the reason.
+[[noreturn]] void StopOperation(ClientReport& report, const std::wstring& reason, ops::Step step);

@@ -17,7 +17,7 @@ void SetNull(base::Variant& value) { value.put()->vt = VT_NULL; }
 bool IsConnection(const base::Variant& value) { return value.get()->vt == VT_DISPATCH; }
 
 base::Variant ConnectBD(const std::wstring& connectionString, ConnectionReport& report) {
-    report.Journal(L" Подождите пожалуйста, идет соединение с БД...");
+    report.Journal(L"Подождите пожалуйста, идет соединение с БД...");
     report.Connecting();
     report.Pause(1000);
     base::Variant result;
@@ -32,20 +32,20 @@ base::Variant ConnectBD(const std::wstring& connectionString, ConnectionReport& 
         connected = true;
     } catch (...) {
         report.NotConnected();
-        report.Journal(L" " + base::CurrentExceptionMessage());
+        report.Journal(base::CurrentExceptionMessage());
         SetNull(result); // releases a connection Connect may already have returned
         connected = false;
     }
     // The third letter of the word is the Latin "e" (\x65), as the journal has always shown it.
-    report.Journal(connected ? L" Со\x65динение с БД установлено." : L" Со\x65динение с БД не установлено.");
+    report.Journal(connected ? L"Со\x65динение с БД установлено." : L"Со\x65динение с БД не установлено.");
     return result;
 }
 
 void DisconnectBD(base::Variant& connection, ConnectionReport& report) {
-    report.Journal(L" Подождите пожалуйста, идет отключение от БД...");
+    report.Journal(L"Подождите пожалуйста, идет отключение от БД...");
     report.Pause(1000);
     // Dropping the only reference ends the connection; no member of the connector is called.
     SetNull(connection);
     report.Disconnected();
-    report.Journal(L" Соединение с БД разорвано.");
+    report.Journal(L"Соединение с БД разорвано.");
 }

@@ -18,7 +18,7 @@ void DisconnectBD(base::Variant& connection, ConnectionReport& report);
 void FillUsersGrid(const base::Variant& collection, const base::Variant& connection, ConnectionReport& report);
 // GetInfoBaseConnections on the connection, and its sessions reported; a failure is the outcome's
 // Error, with the connector's text.
-Outcome ShowSessions(const base::Variant& connection, ConnectionReport& report);
+ops::Outcome ShowSessions(const base::Variant& connection, ConnectionReport& report);
 
 // Null, the value a connection holds after a failed attempt or a disconnect.
 void SetNull(base::Variant& value);

@@ -5,8 +5,8 @@
 
 struct DumpOutcome {
     std::wstring file; // the dump file of this run
-    Outcome dump;      // Done: the client said it dumped, wrote the file and it is not empty
-    Outcome log;       // copying the client's log into the journal (a missing log is an Error)
+    ops::Outcome dump;      // Done: the client said it dumped, wrote the file and it is not empty
+    ops::Outcome log;       // copying the client's log into the journal (a missing log is an Error)
     std::wstring movedAside; // where the day's earlier dump went from `file`, when it was moved
     std::wstring at;         // where the dump lies now: `file`, or its checking name (Unproven)
 };
@@ -21,8 +21,8 @@ enum class DumpNaming { Direct, Working, Unproven };
 // A dump that did not come off is renamed "(не завершена)" (ClientPath.h), never removed. The
 // client's log is the archive's log.txt, as the window's users know it, or with outLogs (the
 // unattended run) a new one there.
-DumpOutcome DumpBase(const ClientSetup& client, const Login& login, const std::wstring& arhFolder,
+DumpOutcome DumpBase(const ClientSetup& client, const client::Login& login, const std::wstring& arhFolder,
                      ClientReport& report, DumpNaming naming = DumpNaming::Direct, RunLogFolder* outLogs = nullptr);
 
 // The checked dump takes its name: the day's earlier dump goes aside first (into movedAside).
-Outcome PutProvenDumpInPlace(DumpOutcome& dump, ClientReport& report);
+ops::Outcome PutProvenDumpInPlace(DumpOutcome& dump, ClientReport& report);

@@ -3,4 +3,4 @@
 #include "ClientRun.h"
 
 // mode: "enterprise" or "config". Returns when the user has closed the client.
-Outcome LaunchBase(const ClientSetup& client, const Login& login, const std::wstring& mode, ClientReport& report);
+ops::Outcome LaunchBase(const ClientSetup& client, const client::Login& login, const std::wstring& mode, ClientReport& report);

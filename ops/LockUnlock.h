@@ -8,7 +8,7 @@
 // after the unlock; NotDone when the marker says otherwise, ClientFailed when the client ended with
 // a failure code. With outLogs (the unattended run) the client is asked to write its messages into
 // a new log there, and what it wrote in this run goes into the journal: its reason, when it failed.
-Outcome LockBase(const ClientSetup& client, const Login& login, ClientReport& report,
+ops::Outcome LockBase(const ClientSetup& client, const client::Login& login, ClientReport& report,
                  RunLogFolder* outLogs = nullptr);
-Outcome UnlockBase(const ClientSetup& client, const Login& login, ClientReport& report,
+ops::Outcome UnlockBase(const ClientSetup& client, const client::Login& login, ClientReport& report,
                    RunLogFolder* outLogs = nullptr);

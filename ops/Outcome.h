@@ -8,6 +8,8 @@
 
 #include "base/Error.h"
 
+namespace ops {
+
 enum class Failure {
     None,
     NotDone,          // the client ran, and the base's files say it did not happen
@@ -53,3 +55,5 @@ Outcome Attempt(Body&& body) {
         return {Failure::Error, e.Message()};
     }
 }
+
+} // namespace ops

@@ -1,43 +1,77 @@
 #pragma once
-// How an operation tells whoever runs it what is happening: the main window, or the unattended
-// run. It speaks of the operation (a client run, the lock of a base, the configuration read, the
-// sessions); each front end turns that into what it shows.
+// How an operation tells whoever runs it what is happening to the base: the main window, or the
+// unattended run. It speaks of the base (a step starts and ends, a client run, the lock's marker,
+// the configuration read, the sessions); each front end turns that into what it shows.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-// The operations through the 1C client: lock, unlock, dump, launch.
-class ClientReport {
+// Where an operation's journal messages go. A journal line is the time stamp of now, a blank and
+// the message: the blank is added here, for every front end, and nowhere else.
+class JournalSink {
 public:
-    // One journal line: the time stamp of now followed directly by the message.
-    virtual void Journal(const std::wstring& message) = 0;
+    void Journal(const std::wstring& message) { Line(L" " + message); }
     // Many lines at once, the client's log.
-    virtual void JournalLines(const std::vector<std::wstring>& messages) {
-        for (const auto& m : messages) Journal(m);
+    void JournalLines(const std::vector<std::wstring>& messages) {
+        std::vector<std::wstring> lines;
+        lines.reserve(messages.size());
+        for (const auto& m : messages) lines.push_back(L" " + m);
+        Lines(lines);
     }
-    // Where the operation stands, in a few words for whoever watches it.
-    virtual void Status(const std::wstring& text) = 0;
-    // The operation hands over to the 1C client (the wait before the run is part of it), and the
-    // client is done, however it ended.
-    virtual void ClientRunStarts() = 0;
+
+protected:
+    ~JournalSink() = default;
+    // One line after its time stamp, as it is written.
+    virtual void Line(const std::wstring& text) = 0;
+    virtual void Lines(const std::vector<std::wstring>& texts) {
+        for (const auto& t : texts) Line(t);
+    }
+};
+
+namespace ops {
+
+// The steps of the operations through the 1C client.
+enum class Step { Lock, Unlock, Dump, Launch, Trial };
+
+} // namespace ops
+
+// The operations through the 1C client: lock, unlock, dump, launch, the trial restore.
+class ClientReport : public JournalSink {
+public:
+    virtual void StepStarts(ops::Step step) = 0;
+    // The client is about to run for this step, and it is done, however it ended.
+    virtual void ClientRunStarts(ops::Step step) = 0;
     virtual void ClientRunEnds() = 0;
-    // The wait before each client run.
-    virtual void Pause(DWORD ms) = 0;
-    // The lock of the base in this folder was set (true) or lifted, as its marker file shows.
-    virtual void LockChanged(const std::wstring& folder, bool locked) = 0;
+    // A step changed the lock of the base in this folder: its marker file is there now (true) or gone.
+    virtual void LockSeen(const std::wstring& folder, bool present) = 0;
+    // The step is over: it did what it was for (done), or not, its reason in the journal.
+    virtual void StepEnds(ops::Step step, bool done) = 0;
 
 protected:
     ~ClientReport() = default;
+};
+
+// A front end nobody watches: there is no window to step aside or buttons to follow the lock, so
+// the steps' events show nothing; the journal lines the operations write tell it all.
+class UnwatchedClientReport : public ClientReport {
+public:
+    void StepStarts(ops::Step) final {}
+    void ClientRunStarts(ops::Step) final {}
+    void ClientRunEnds() final {}
+    void LockSeen(const std::wstring&, bool) final {}
+    void StepEnds(ops::Step, bool) final {}
+
+protected:
+    ~UnwatchedClientReport() = default;
 };
 
 // What is read of one active session.
 enum class SessionField { User, Application, Started };
 
 // The live connection through the COM connector.
-class ConnectionReport {
+class ConnectionReport : public JournalSink {
 public:
-    virtual void Journal(const std::wstring& message) = 0;
     virtual void Pause(DWORD ms) = 0;
     // An attempt begins: nothing is read of the configuration yet.
     virtual void Connecting() = 0;

@@ -47,9 +47,9 @@ void FillUsersGrid(const base::Variant& collection, const base::Variant& connect
     }
 }
 
-Outcome ShowSessions(const base::Variant& connection, ConnectionReport& report) {
-    return Attempt([&] {
+ops::Outcome ShowSessions(const base::Variant& connection, ConnectionReport& report) {
+    return ops::Attempt([&] {
         FillUsersGrid(AsObject(connection).Call(L"GetInfoBaseConnections", Omitted{}), connection, report);
-        return Outcome{};
+        return ops::Outcome{};
     });
 }

@@ -1,5 +1,7 @@
 #include "TrialRestore.h"
 
+#include "ClientLogJournal.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <optional>
@@ -38,14 +40,14 @@ public:
         try {
             folder_ = MakeOwnFolder(parent, name);
         } catch (const base::SystemError& e) {
-            throw OperationFailure(Failure::Error, L"Не удалось создать папку пробной базы " + InFolder(parent, name) +
+            throw ops::OperationFailure(ops::Failure::Error, L"Не удалось создать папку пробной базы " + InFolder(parent, name) +
                                                        L": " + base::SystemErrorText(e.Code()), e.Code());
         }
         try {
             WriteScratchMark(folder_.handle.get(), folder_.path, plan.infobase);
         } catch (const base::SystemError& e) {
             Remove();
-            throw OperationFailure(Failure::Error, e.Message(), e.Code());
+            throw ops::OperationFailure(ops::Failure::Error, e.Message(), e.Code());
         }
     }
     ScratchBase(const ScratchBase&) = delete;
@@ -59,26 +61,13 @@ private:
         try {
             RemoveFolderTree(std::move(folder_));
         } catch (const base::Exception& e) {
-            report_.Journal(L" Пробная база " + path + L" не удалена: " + e.Message());
+            report_.Journal(L"Пробная база " + path + L" не удалена: " + e.Message());
         }
     }
 
     OwnFolder folder_;
     ClientReport& report_;
 };
-
-// The client's lines of this run, into the journal; whether it wrote its log.
-bool JournalLog(const std::wstring& log, const FileState& before, ClientReport& report) {
-    if (!WrittenBetween(before, StateOf(log))) return false;
-    std::vector<std::wstring> lines;
-    try {
-        ReadLogForJournal(log, [&](const std::wstring& line) { lines.push_back(L" " + line); });
-    } catch (const base::Exception& e) {
-        lines.push_back(L" Журнал клиента " + log + L" не прочитан: " + e.Message());
-    }
-    report.JournalLines(lines);
-    return true;
-}
 
 // Whether the client's log says the load went through; a log whose code page cannot hold the
 // words leaves the verdict to the other checks, and the journal says so.
@@ -91,7 +80,7 @@ bool SaysLoaded(const std::wstring& log, bool written, ClientReport& report) {
         return false; // the journal has the reason already
     }
     if (said == LogPhrase::CannotHold)
-        report.Journal(L" Журнал клиента записан в кодовой странице " + std::to_wstring(::GetACP()) +
+        report.Journal(L"Журнал клиента записан в кодовой странице " + std::to_wstring(::GetACP()) +
                        L", в которой нет русских букв: строки «" + kRestoreDone +
                        L"» в нём быть не может; загрузка проверена по коду завершения клиента, размеру базы и, "
                        L"если COM-коннектор зарегистрирован, её конфигурации");
@@ -105,77 +94,89 @@ std::uint64_t InfobaseSize(const std::wstring& folder) {
 
 // The loaded base's configuration, through the connector when it is there; a connector that is
 // not registered is only a line, a connection that fails is a base that does not work.
-Outcome ReadConfiguration(const TrialPlan& plan, const std::wstring& folder, ClientReport& report) {
+ops::Outcome ReadConfiguration(const TrialPlan& plan, const std::wstring& folder, ClientReport& report) {
     Automation connector;
     try {
         connector = Automation::CreateObject(L"V81.COMConnector");
     } catch (const ComError& e) {
         if (e.Code() != REGDB_E_CLASSNOTREG && e.Code() != CO_E_CLASSSTRING) throw;
-        report.Journal(L" COM-коннектор не зарегистрирован: конфигурация пробной базы не прочитана");
+        report.Journal(L"COM-коннектор не зарегистрирован: конфигурация пробной базы не прочитана");
         return {};
     }
     try {
         base::Variant connection =
             connector.Call(L"Connect", ByRefString{ConnectionString(folder, plan.user, plan.password)});
         const Automation metadata = AsObject(AsObject(connection).Get(L"Метаданные"));
-        report.Journal(L" Пробная база: конфигурация «" + VariantText(*metadata.Get(L"КраткаяИнформация").get()) +
+        report.Journal(L"Пробная база: конфигурация «" + VariantText(*metadata.Get(L"КраткаяИнформация").get()) +
                        L"», версия " + VariantText(*metadata.Get(L"Версия").get()));
     } catch (const base::Exception& e) {
-        report.Journal(std::wstring(L" ") + kNotLoaded + L": пробная база не открывается через COM-коннектор: " +
+        report.Journal(kNotLoaded + std::wstring(L": пробная база не открывается через COM-коннектор: ") +
                        e.Message());
-        return {Failure::NotDone};
+        return {ops::Failure::NotDone};
     }
     return {};
 }
 
-Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
-    report.Journal(L" Пробная загрузка выгрузки " + plan.dumpFile);
+ops::Outcome Trial(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
+    report.StepStarts(ops::Step::Trial);
+    report.Journal(L"Пробная загрузка выгрузки " + plan.dumpFile);
     const ScratchBase scratch(plan, report);
     const std::wstring& folder = scratch.Folder();
-    RunLogFolder logs([&](const std::wstring& why) { report.Journal(L" " + why); });
+    RunLogFolder logs([&](const std::wstring& why) { report.Journal(why); });
     std::wstring log = logs.NewLog();
     const auto fails = [&](const std::wstring& why) {
-        report.Journal(L" " + std::wstring(kNotLoaded) + L": " + why);
-        return Outcome{Failure::NotDone};
+        report.Journal(std::wstring(kNotLoaded) + L": " + why);
+        return ops::Outcome{ops::Failure::NotDone};
     };
     // No load was tried: nothing is known of the dump.
     const auto notMade = [&](const std::wstring& why) {
-        report.Journal(L" Пробная база не создана: " + why);
-        return Outcome{Failure::ClientFailed, L"Пробная база не создана: " + why};
+        report.Journal(L"Пробная база не создана: " + why);
+        return ops::Outcome{ops::Failure::ClientFailed, L"Пробная база не создана: " + why};
     };
 
-    FileState before = StateOf(log);
-    DWORD code = RunClientAndWait(client, CreateInfobaseArgs(folder, log), report, L"");
-    JournalLog(log, before, report);
+    // Each run of the trial, with its log's lines when the client wrote them.
+    const auto run = [&](const std::wstring& args, bool& written) {
+        const FileState before = StateOf(log);
+        report.ClientRunStarts(ops::Step::Trial);
+        const DWORD code = RunClientAndWait(client, args, report, ops::Step::Trial);
+        report.ClientRunEnds();
+        written = JournalClientLog(log, before, report);
+        return code;
+    };
+    bool written = false;
+    DWORD code = run(CreateInfobaseArgs(folder, log), written);
     if (code != 0) return notMade(L"клиент завершился с кодом " + std::to_wstring(code));
     const std::uint64_t empty = InfobaseSize(folder);
     if (empty == 0) return notMade(L"нет файла 1Cv8.1CD в " + folder);
 
     log = logs.NewLog();
-    before = StateOf(log);
-    code = RunClientAndWait(client, RestoreArgs(folder, plan.dumpFile, log), report, L"");
-    const bool said = SaysLoaded(log, JournalLog(log, before, report), report);
+    code = run(RestoreArgs(folder, plan.dumpFile, log), written);
+    const bool said = SaysLoaded(log, written, report);
     if (code != 0) return fails(L"клиент завершился с кодом " + std::to_wstring(code));
     if (InfobaseSize(folder) <= empty) return fails(L"база после загрузки не больше пустой");
     if (!said) return fails(std::wstring(L"в журнале клиента нет строки «") + kRestoreDone + L"»");
-    const Outcome read = ReadConfiguration(plan, folder, report);
+    const ops::Outcome read = ReadConfiguration(plan, folder, report);
     if (!read.Done()) return read;
-    report.Journal(L" Выгрузка загружается");
+    report.Journal(L"Выгрузка загружается");
     return {};
 }
 
 } // namespace
 
-Outcome TrialRestore(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
-    return Attempt([&] { return Trial(client, plan, report); });
+ops::Outcome TrialRestore(const ClientSetup& client, const TrialPlan& plan, ClientReport& report) {
+    const ops::Outcome trial = ops::Attempt([&] { return Trial(client, plan, report); });
+    // A client that did not start or end has ended the step already.
+    if (trial.failure != ops::Failure::ClientNotStarted && trial.failure != ops::Failure::ClientTimedOut)
+        report.StepEnds(ops::Step::Trial, trial.Done());
+    return trial;
 }
 
-BackupExit TrialExit(const Outcome& trial, ClientReport& report) {
-    if (trial.failure == Failure::None) return BackupExit::Done;
-    if (trial.failure == Failure::NotDone) return BackupExit::NotLoadable;
-    if (trial.failure == Failure::Error) report.Journal(L" " + trial.reason);
+BackupExit TrialExit(const ops::Outcome& trial, ClientReport& report) {
+    if (trial.failure == ops::Failure::None) return BackupExit::Done;
+    if (trial.failure == ops::Failure::NotDone) return BackupExit::NotLoadable;
+    if (trial.failure == ops::Failure::Error) report.Journal(trial.reason);
     const BackupExit exit = ExitOf(trial, BackupExit::NoArchive);
-    report.Journal(L" Выгрузка не проверена: " +
+    report.Journal(L"Выгрузка не проверена: " +
                    (exit == BackupExit::NoArchive ? std::wstring(L"пробная база не создана") : BackupFailureText(exit)));
     return exit;
 }
@@ -198,23 +199,23 @@ void RemoveLeftoversIn(const std::wstring& parent, const std::wstring& infobase,
     try {
         found = FindFolders(parent, kScratchPrefix);
     } catch (const base::Exception& e) {
-        report.Journal(L" Пробные базы прерванных запусков не искались: " + e.Message());
+        report.Journal(L"Пробные базы прерванных запусков не искались: " + e.Message());
         return;
     }
     for (FoundFolder& f : found) {
         bool alive = false;
         const std::wstring whyNot = WhyNotLeftover(f, infobase, alive);
         if (!whyNot.empty()) {
-            report.Journal(L" Папка " + f.path + L" названа как пробная база программы, но оставлена как есть: " +
+            report.Journal(L"Папка " + f.path + L" названа как пробная база программы, но оставлена как есть: " +
                            whyNot);
             continue;
         }
         if (alive) continue; // another run's trial, still going
         try {
             RemoveFolderTree(std::move(*f.folder));
-            report.Journal(L" Удалена пробная база прерванного запуска " + f.path);
+            report.Journal(L"Удалена пробная база прерванного запуска " + f.path);
         } catch (const base::Exception& e) {
-            report.Journal(L" Пробная база прерванного запуска " + f.path + L" не удалена: " + e.Message());
+            report.Journal(L"Пробная база прерванного запуска " + f.path + L" не удалена: " + e.Message());
         }
     }
 }

@@ -20,12 +20,12 @@ struct TrialPlan {
 // Done: the dump loads. NotDone: a load ran and it did not, the reason in the journal.
 // ClientFailed: the scratch base could not be made, in the journal. ClientNotStarted,
 // ClientTimedOut, Error: the trial could not be made.
-Outcome TrialRestore(const ClientSetup& client, const TrialPlan& plan, ClientReport& report);
+ops::Outcome TrialRestore(const ClientSetup& client, const TrialPlan& plan, ClientReport& report);
 
 // The trial's end in the journal and as an exit code: only a load that ran and failed is
 // NotLoadable; a trial that could not be made leaves the dump not checked (NoArchive for the
 // scratch base, the client's own codes when it did not start or end).
-BackupExit TrialExit(const Outcome& trial, ClientReport& report);
+BackupExit TrialExit(const ops::Outcome& trial, ClientReport& report);
 
 // Scratch bases of earlier runs of this tool for this base, left in these folders by a cut, are
 // removed, each with a journal line; a folder under the scratch bases' name that cannot be proven

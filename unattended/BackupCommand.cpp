@@ -147,7 +147,7 @@ Prepared Prepare(const SettingsFileValues& values, const BackupSettings& setting
              settings.archiveFolder,
              settings.lock,
              settings.keep,
-             settings.restore ? Verify::Restore : Verify::File,
+             settings.restore ? ops::Verify::Restore : ops::Verify::File,
              settings.verifyFolder},
             notes};
 }

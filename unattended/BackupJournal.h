@@ -14,7 +14,7 @@
 // part beside it the log stays within about two.
 inline constexpr ULONGLONG kMaxLogBytes = 1024 * 1024;
 
-class BackupJournal final : public ClientReport {
+class BackupJournal final : public UnwatchedClientReport {
 public:
     // Without the console: a line the console has had once already, for one more log.
     explicit BackupJournal(bool toConsole = true) : toConsole_(toConsole) {}
@@ -30,21 +30,17 @@ public:
     // Why the logs given up during the run were, for the night's event; empty when none was.
     const std::wstring& LogFailures() const { return logFailures_; }
 
-    void Journal(const std::wstring& message) override;
+    // One line as it is written after the time stamp, its leading blank included; the operations'
+    // messages (ClientReport) come here with theirs.
+    void Journal(const std::wstring& message);
     // The message of the last line, without its time stamp: the run's outcome once it has ended.
     const std::wstring& LastMessage() const { return last_; }
     // Every line this journal wrote, with its time stamp.
     const std::vector<std::wstring>& Lines() const { return lines_; }
-    // Nobody watches an unattended run: its state is in the journal lines, and no window steps
-    // aside for the client.
-    void Status(const std::wstring&) override {}
-    void ClientRunStarts() override {}
-    void ClientRunEnds() override {}
-    void Pause(DWORD ms) override { ::Sleep(ms); }
-    // The backup reads the lock from the marker itself; the log has the operation's own line.
-    void LockChanged(const std::wstring&, bool) override {}
 
 private:
+    void Line(const std::wstring& text) override { Journal(text); }
+
     std::wstring Stamped(const std::wstring& message) const;
     void ToFile(const std::wstring& line, std::vector<std::wstring>& told);
 

@@ -59,7 +59,7 @@ int RunVerifyCommand(const std::wstring& dumpFile, const std::wstring& file) {
                           base::SystemErrorText(static_cast<DWORD>(made)));
     const ClientSettings client = ClientSettingsOf(*values);
     RemoveLeftoverTrials({parent, settings.archiveFolder}, settings.infobase, journal);
-    const Outcome loaded = TrialRestore({client.clientExe, client.permissionCode, settings.timeoutMs},
+    const ops::Outcome loaded = TrialRestore({client.clientExe, client.permissionCode, settings.timeoutMs},
                                         {dumpFile, parent, settings.user, settings.password, settings.infobase}, journal);
     const BackupExit exit = TrialExit(loaded, journal);
     journal.Journal(EndLine(exit));

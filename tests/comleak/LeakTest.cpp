@@ -47,7 +47,7 @@ private:
 // pauses skipped.
 class CountingView final : public ConnectionReport {
 public:
-    void Journal(const std::wstring&) override {}
+    void Line(const std::wstring&) override {}
     void Pause(DWORD) override {}
     void Connecting() override {}
     void Connected(const std::wstring&, const std::wstring&) override { connected = true; }
@@ -69,7 +69,7 @@ base::Variant Connect(const std::wstring& connectionString) {
 // The toggle's GetInfoBaseConnections and FillUsersGrid; returns the sessions listed.
 int FillRows(const base::Variant& connection) {
     CountingView view;
-    const Outcome listed = ShowSessions(connection, view);
+    const ops::Outcome listed = ShowSessions(connection, view);
     if (!listed.Done()) throw base::Exception(listed.reason);
     return view.sessions;
 }

@@ -84,7 +84,7 @@ TEST_F(BackupRun, TrialThatCannotBeSetUpLeavesTheDumpUncheckedUnderItsName) {
     for (const auto& c : cases) {
         for (const std::wstring& dump : Dumps()) ::DeleteFileW((archive / dump).c_str());
         BackupPlan trial = plan;
-        trial.verify = Verify::Restore;
+        trial.verify = ops::Verify::Restore;
         trial.verifyFolder = c.verifyFolder;
         if (c.createFails) ::SetEnvironmentVariableW(L"BDADMIN_STANDIN_CREATE_FAILS", c.createFails);
         report.events.clear();

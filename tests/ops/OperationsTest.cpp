@@ -21,29 +21,27 @@ protected:
     e2e::TempFolder base{L"bdops База"};
     e2e::TempFolder archive{L"bdops Архив"};
     ClientSetup client{e2e::WindowsPathOfUnix(BD_STANDIN_DIR "/1cv8.exe"), L"code"};
-    Login login{base.Path(), L"Админ", L"пароль"};
+    client::Login login{base.Path(), L"Админ", L"пароль"};
     RecordingReport report;
 };
 
 TEST_F(Operations, LockAndUnlockReportEachStepAndTheMarkersWord) {
     ASSERT_TRUE(LockBase(client, login, report).Done());
     EXPECT_TRUE(Locked());
-    EXPECT_EQ(report.events, (Events{L"run starts", L"status:Выполняется блокировка БД",
-                                     L"journal: Начало выполнения блокировки БД...", L"pause:2000", L"run ends",
-                                     L"status:Блокировка БД завершена", L"locked:" + base.Path(),
+    EXPECT_EQ(report.events, (Events{L"starts:lock", L"journal: Начало выполнения блокировки БД...",
+                                     L"run starts:lock", L"run ends", L"locked:" + base.Path(), L"done:lock",
                                      L"journal: Блокировка БД завершена"}));
     report.events.clear();
     ASSERT_TRUE(UnlockBase(client, login, report).Done());
     EXPECT_FALSE(Locked());
-    EXPECT_EQ(report.events, (Events{L"run starts", L"status:Выполняется разблокировка БД",
-                                     L"journal: Начало выполнения разблокировки БД...", L"pause:2000", L"run ends",
-                                     L"status:Разблокировка БД завершена", L"unlocked:" + base.Path(),
+    EXPECT_EQ(report.events, (Events{L"starts:unlock", L"journal: Начало выполнения разблокировки БД...",
+                                     L"run starts:unlock", L"run ends", L"unlocked:" + base.Path(), L"done:unlock",
                                      L"journal: Разблокировка БД завершена"}));
 }
 
 TEST_F(Operations, LockRefusedByTheClientSaysSoAndChangesNothing) {
     login.password = L"неверный";
-    EXPECT_EQ(LockBase(client, login, report).failure, Failure::ClientFailed) << "the client's own verdict";
+    EXPECT_EQ(LockBase(client, login, report).failure, ops::Failure::ClientFailed) << "the client's own verdict";
     EXPECT_FALSE(Locked());
     const size_t n = report.events.size();
     ASSERT_GE(n, 2u);
@@ -65,11 +63,12 @@ TEST_F(Operations, DumpGivesItsFileAndTheClientsLogInOnePiece) {
 
 TEST_F(Operations, ClientThatCannotStartIsReportedThenHandedBack) {
     client.clientExe = base / L"нет\\1cv8.exe";
-    const Outcome launched = LaunchBase(client, login, L"enterprise", report);
-    EXPECT_EQ(launched.failure, Failure::ClientNotStarted);
+    const ops::Outcome launched = LaunchBase(client, login, L"enterprise", report);
+    EXPECT_EQ(launched.failure, ops::Failure::ClientNotStarted);
     EXPECT_EQ(report.events.back(), L"journal: " + launched.reason);
     EXPECT_NE(launched.code, 0u);
-    EXPECT_EQ(report.events.front(), L"run starts");
+    EXPECT_EQ(report.events.front(), L"starts:launch");
+    EXPECT_NE(std::find(report.events.begin(), report.events.end(), L"run starts:launch"), report.events.end());
     EXPECT_NE(std::find(report.events.begin(), report.events.end(), L"run ends"), report.events.end());
 }
 

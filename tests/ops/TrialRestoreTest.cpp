@@ -29,7 +29,7 @@ protected:
         EXPECT_TRUE(dump.dump.Done());
         return dump.file;
     }
-    Outcome Load(const std::wstring& file) { return TrialRestore(client, {file, scratch.Path(), L"Админ", L"пароль"}, report); }
+    ops::Outcome Load(const std::wstring& file) { return TrialRestore(client, {file, scratch.Path(), L"Админ", L"пароль"}, report); }
     bool ScratchEmpty() const { return e2e::NamesIn(scratch.Path()).empty(); }
     // A journal line, or a line of the client's log the trial put in.
     bool Journaled(const std::wstring& head) const {
@@ -44,7 +44,7 @@ protected:
     e2e::TempFolder archive{L"bdops Архив"};
     e2e::TempFolder scratch{L"bdops Пробная"};
     ClientSetup client{e2e::WindowsPathOfUnix(BD_STANDIN_DIR "/1cv8.exe"), L"code"};
-    Login login{base.Path(), L"Админ", L"пароль"};
+    client::Login login{base.Path(), L"Админ", L"пароль"};
     RecordingReport report;
 };
 
@@ -60,7 +60,7 @@ TEST_F(Trial, CutDumpDoesNotLoadAndTheClientsReasonIsTold) {
     std::string bytes = e2e::ReadFileBytes(Dump());
     const std::wstring cut = archive / L"обрезанная.dt";
     e2e::WriteFileUtf8(cut, bytes.substr(0, bytes.size() / 2));
-    EXPECT_EQ(Load(cut).failure, Failure::NotDone);
+    EXPECT_EQ(Load(cut).failure, ops::Failure::NotDone);
     EXPECT_TRUE(Journaled(L"Ошибка формата потока"));
     EXPECT_TRUE(Journaled(L"Выгрузка не загружается: клиент завершился с кодом 1"));
     EXPECT_TRUE(ScratchEmpty());
@@ -69,7 +69,7 @@ TEST_F(Trial, CutDumpDoesNotLoadAndTheClientsReasonIsTold) {
 TEST_F(Trial, LoadThatHangsIsEndedAndTheScratchBaseStillGoes) {
     const std::wstring file = Dump("RestoreDelayMs=600000\r\n");
     client.timeoutMs = 2000;
-    EXPECT_EQ(Load(file).failure, Failure::ClientTimedOut);
+    EXPECT_EQ(Load(file).failure, ops::Failure::ClientTimedOut);
     EXPECT_TRUE(ScratchEmpty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(Trial, ScratchBaseReplacedByALinkMidTrialLeavesTheFolderItPointsAtAlone) 
         e2e::MoveByUnix(made, scratch / L"перенесена");
         e2e::MakeFolderLink(made, other.Path());
     });
-    const Outcome out = Load(file);
+    const ops::Outcome out = Load(file);
     swap.join();
     EXPECT_FALSE(out.Done());
     EXPECT_EQ(e2e::ReadFileBytes(other / L"ценное.txt"), "ценное");
@@ -102,9 +102,9 @@ TEST_F(Trial, ScratchBaseReplacedByALinkMidTrialLeavesTheFolderItPointsAtAlone) 
 }
 
 TEST_F(Trial, ScratchFolderThatCannotBeMadeIsAnErrorWithItsPath) {
-    const Outcome out =
+    const ops::Outcome out =
         TrialRestore(client, {Dump(), scratch / L"нет такой папки\\ещё", L"Админ", L"пароль"}, report);
-    EXPECT_EQ(out.failure, Failure::Error);
+    EXPECT_EQ(out.failure, ops::Failure::Error);
     EXPECT_NE(out.reason.find(L"Не удалось создать папку пробной базы " + scratch.Path() + L"\\нет такой папки"),
               std::wstring::npos);
     EXPECT_EQ(TrialExit(out, report), BackupExit::NoArchive) << "no load was tried: not a dump that does not load";
@@ -114,9 +114,9 @@ TEST_F(Trial, ScratchFolderThatCannotBeMadeIsAnErrorWithItsPath) {
 TEST_F(Trial, ScratchBaseThatTheClientCannotCreateIsNoVerdictOnTheDump) {
     const std::wstring file = Dump();
     ::SetEnvironmentVariableW(L"BDADMIN_STANDIN_CREATE_FAILS", L"Недостаточно места на диске");
-    const Outcome out = Load(file);
+    const ops::Outcome out = Load(file);
     ::SetEnvironmentVariableW(L"BDADMIN_STANDIN_CREATE_FAILS", nullptr);
-    EXPECT_EQ(out.failure, Failure::ClientFailed);
+    EXPECT_EQ(out.failure, ops::Failure::ClientFailed);
     EXPECT_TRUE(Journaled(L"Недостаточно места на диске"));
     EXPECT_TRUE(Journaled(L"Пробная база не создана: клиент завершился с кодом 1"));
     EXPECT_FALSE(Journaled(L"Выгрузка не загружается"));

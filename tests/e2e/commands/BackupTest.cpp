@@ -1,6 +1,8 @@
 // The unattended backup as the Task Scheduler runs it: bdadmin81.exe /backup with a settings file,
 // the stand-in client doing the work; what it ran, what it left in the archive and its log, its
 // exit code. And /set-password, which writes the password those runs read.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "BackupRun.h"
@@ -40,6 +42,19 @@ TEST_F(Backup, WholeRunLocksDumpsUnlocksAndWritesItsLog) {
     // The next night's run appends to the same log and keeps the first dump of the day.
     EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
     EXPECT_EQ(Log().size(), 2 * log.size() + 1) << "the earlier file of the day kept, and said so";
+}
+
+// Nobody watches the night's run: no window pause before a client run, and the unlock's two runs
+// start together, the first ending well all the same.
+TEST_F(Backup, ClientRunsFollowEachOtherWithoutTheWindowsPause) {
+    EXPECT_EQ(Run(Ini("")), std::optional<DWORD>(0));
+    std::vector<RecordedRun> runs = Record().finished;
+    ASSERT_EQ(runs.size(), 4u);
+    std::sort(runs.begin(), runs.end(), [](const RecordedRun& a, const RecordedRun& b) { return a.start < b.start; });
+    EXPECT_LT(runs[1].start - runs[0].end, 1000u) << "the dump after the lock";
+    EXPECT_LT(runs[2].start - runs[1].end, 1000u) << "the unlock after the dump";
+    EXPECT_LT(runs[3].start - runs[2].start, 1000u) << "the unlock's two runs";
+    for (const std::wstring& line : Log()) EXPECT_EQ(line.find(L"Первый из двух"), std::wstring::npos) << base::WideToUtf8(line);
 }
 
 TEST_F(Backup, FailedDumpStillUnlocksAndKeepsEveryEarlierDump) {
