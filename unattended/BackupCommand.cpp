@@ -16,15 +16,6 @@
 #include "client/VisibleText.h"
 #include "ops/Backup.h"
 
-BackupExit ExitOf(SettingsFault fault) {
-    switch (fault) {
-    case SettingsFault::NoPassword: return BackupExit::NoPassword;
-    case SettingsFault::ClearPassword: return BackupExit::ClearPassword;
-    case SettingsFault::UnreadablePassword: return BackupExit::UnreadablePassword;
-    default: return BackupExit::Settings;
-    }
-}
-
 namespace {
 
 struct Refusal {

@@ -9,6 +9,3 @@
 
 // Every base of the file, or only those named (/base), one after another.
 int RunBackupCommand(const std::wstring& settingsFile, const std::vector<std::wstring>& names = {});
-
-// The exit code of a settings file the run cannot go on with.
-BackupExit ExitOf(SettingsFault fault);
