@@ -449,25 +449,3 @@ BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientRe
     report.Journal(BackupEndLine(exit).substr(1));
     return exit;
 }
-
-std::wstring BackupEndLine(BackupExit exit) {
-    if (exit == BackupExit::Done) return L" Резервное копирование завершено";
-    if (exit == BackupExit::LockedByOthers)
-        return L" Резервное копирование завершено, но база осталась заблокированной не этим запуском (код 15)";
-    return L" Резервное копирование не выполнено (код " + std::to_wstring(static_cast<int>(exit)) + L")";
-}
-
-std::wstring BackupFailureText(BackupExit exit) {
-    switch (exit) {
-    case BackupExit::NoInfobase: return L"информационная база не найдена или её папка недоступна";
-    case BackupExit::ClientNotStarted: return L"клиент 1С:Предприятия не запустился";
-    case BackupExit::ClientTimedOut: return L"запуск клиента 1С:Предприятия не завершился вовремя";
-    case BackupExit::NotLocked: return L"блокировка не установлена";
-    case BackupExit::NotDumped: return L"выгрузка не выполнена";
-    case BackupExit::NotUnlocked: return L"разблокировка не выполнена";
-    case BackupExit::OldDumpsKept: return L"старые выгрузки не удалены";
-    case BackupExit::NotLoadable: return L"выгрузка не загружается";
-    case BackupExit::LockedByOthers: return L"база заблокирована не этим запуском и осталась заблокированной";
-    default: return L"неудача";
-    }
-}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BackupJournal.h"
+#include "CommandExit.h"
 #include "EventLog.h"
 #include "NightLetter.h"
 #include "client/ArchiveNote.h"
@@ -15,15 +16,6 @@
 #include "client/FullPath.h"
 #include "client/VisibleText.h"
 #include "ops/Backup.h"
-
-BackupExit ExitOf(SettingsFault fault) {
-    switch (fault) {
-    case SettingsFault::NoPassword: return BackupExit::NoPassword;
-    case SettingsFault::ClearPassword: return BackupExit::ClearPassword;
-    case SettingsFault::UnreadablePassword: return BackupExit::UnreadablePassword;
-    default: return BackupExit::Settings;
-    }
-}
 
 namespace {
 
@@ -204,9 +196,7 @@ std::vector<std::wstring> LogsOf(const std::vector<BaseResult>& results) {
     return logs;
 }
 
-} // namespace
-
-int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& names) {
+BackupExit BackUp(const std::wstring& file, const std::vector<std::wstring>& names, BackupExit& now) {
     const Loaded loaded = LoadBases(file, names);
     if (loaded.refusal) {
         BackupJournal journal;
@@ -219,8 +209,10 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
             SendNightLetter({ThisComputerName(), file, loaded.refusal->exit, {}, loaded.refusal->message}, *loaded.values,
                             journal.LogPath().empty() ? std::vector<std::wstring>{}
                                                       : std::vector<std::wstring>{journal.LogPath()});
-        return static_cast<int>(loaded.refusal->exit);
+        return loaded.refusal->exit;
     }
+    // Past the settings, a run cut short has made no dump it can vouch for.
+    now = BackupExit::NotDumped;
     // One after another; a base that fails costs the next one nothing.
     std::vector<BaseResult> results;
     for (const BaseBackup& base : loaded.bases) results.push_back(RunBase(*loaded.values, base, file));
@@ -241,7 +233,7 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
     if (loaded.bases.size() > 1 || !loaded.bases.front().name.empty()) {
         BackupJournal console; // the summary is the console's: each base's log has its own outcome
         for (const BaseResult& r : results) console.Journal(L" Итог: база «" + r.name + L"»:" + summary(r));
-        const std::wstring code = L" Код завершения " + std::to_wstring(static_cast<int>(exit));
+        const std::wstring code = L" Код завершения " + std::to_wstring(ExitCode(exit));
         if (lockedCount == 1)
             console.Journal(code + L" — база " + locked + L" осталась заблокированной");
         else if (lockedCount > 1)
@@ -253,5 +245,20 @@ int RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& 
     Night night{ThisComputerName(), file, exit};
     for (const BaseResult& r : results) night.bases.push_back({r.name, r.exit, summary(r), r.log, r.lines});
     SendNightLetter(night, *loaded.values, LogsOf(results));
-    return static_cast<int>(exit);
+    return exit;
+}
+
+} // namespace
+
+BackupExit RunBackupCommand(const std::wstring& file, const std::vector<std::wstring>& names) {
+    BackupExit now = BackupExit::Settings; // until the settings are read
+    // Told beside the settings, where a run that cannot read them journals, and as the night's event.
+    const auto tell = [&](const std::wstring& why) {
+        BackupJournal journal;
+        journal.Open({BackupLogPath({}, file)});
+        journal.Journal(L" " + why);
+        journal.Journal(BackupEndLine(now));
+        ReportBackupEvent({{}, {}, now, journal.LastMessage(), EventLogOf(journal)}, journal);
+    };
+    return Guarded(now, tell, [&] { return BackUp(file, names, now); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // bdadmin81.exe /backup [settings file]: the settings read and checked, the log opened, then the
-// backup itself. Returns the exit code.
+// backup itself.
 #include <string>
 #include <vector>
 
@@ -8,7 +8,4 @@
 #include "ops/BackupExit.h"
 
 // Every base of the file, or only those named (/base), one after another.
-int RunBackupCommand(const std::wstring& settingsFile, const std::vector<std::wstring>& names = {});
-
-// The exit code of a settings file the run cannot go on with.
-BackupExit ExitOf(SettingsFault fault);
+BackupExit RunBackupCommand(const std::wstring& settingsFile, const std::vector<std::wstring>& names = {});

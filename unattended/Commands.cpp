@@ -100,7 +100,7 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
 
 // A wrong command line is journaled beside the settings file it names, else beside the
 // program's own: where the administrator looks for the run's log when its settings give none.
-int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring& fault) {
+BackupExit RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring& fault) {
     std::wstring file = SettingsFilePath();
     // After /verify the first name is the dump's; a name after /base is a base's.
     size_t skip = IsSwitch(args[0], L"verify") ? 1 : 0;
@@ -121,7 +121,7 @@ int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring&
     if (IsSwitch(args[0], L"backup") || !IsOurCommand(args[0]))
         ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""},
                           journal);
-    return 1;
+    return BackupExit::CommandLine;
 }
 
 } // namespace
@@ -140,12 +140,13 @@ std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
     const bool anySwitch = std::any_of(args.begin(), args.end(), LooksLikeSwitch);
     if (!anySwitch) return std::nullopt;
     const CommandLine line = Parse(args);
-    if (!line.fault.empty()) return RefuseCommandLine(args, line.fault);
+    if (!line.fault.empty()) return ExitCode(RefuseCommandLine(args, line.fault));
     if (IsSwitch(line.command, L"verify"))
-        return RunVerifyCommand(FullPath(line.files[0]), line.files.size() == 2 ? FullPath(line.files[1]) : SettingsFilePath());
+        return ExitCode(
+            RunVerifyCommand(FullPath(line.files[0]), line.files.size() == 2 ? FullPath(line.files[1]) : SettingsFilePath()));
     const std::wstring file = line.files.empty() ? SettingsFilePath() : FullPath(line.files[0]);
-    if (IsSwitch(line.command, L"register-eventlog")) return RunRegisterEventLogCommand();
-    if (IsSwitch(line.command, L"backup")) return RunBackupCommand(file, line.bases);
-    if (IsSwitch(line.command, L"test-mail")) return RunTestMailCommand(file);
-    return RunSetPasswordCommand(file, {line.bases.empty() ? std::wstring() : line.bases.front(), line.mail});
+    if (IsSwitch(line.command, L"register-eventlog")) return ExitCode(RunRegisterEventLogCommand());
+    if (IsSwitch(line.command, L"backup")) return ExitCode(RunBackupCommand(file, line.bases));
+    if (IsSwitch(line.command, L"test-mail")) return ExitCode(RunTestMailCommand(file));
+    return ExitCode(RunSetPasswordCommand(file, {line.bases.empty() ? std::wstring() : line.bases.front(), line.mail}));
 }

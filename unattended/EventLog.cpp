@@ -23,10 +23,7 @@ std::wstring WithoutLeadingBlank(const std::wstring& line) {
 } // namespace
 
 EventKind EventKindOf(BackupExit exit) {
-    const DWORD id = kEventBase + static_cast<DWORD>(exit);
-    if (exit == BackupExit::Done) return {EVENTLOG_INFORMATION_TYPE, id};
-    if (exit == BackupExit::LockedByOthers) return {EVENTLOG_WARNING_TYPE, id};
-    return {EVENTLOG_ERROR_TYPE, id};
+    return {EventTypeOf(SeverityOf(exit)), kEventBase + static_cast<DWORD>(ExitCode(exit))};
 }
 
 std::wstring BaseDisplayName(const std::wstring& folder) {
@@ -63,5 +60,5 @@ void ReportBackupEvent(const BackupEvent& event, ClientReport& journal) {
 }
 
 void ReportMailEvent(const std::wstring& failure, const std::wstring& log, ClientReport& journal) {
-    Report({EVENTLOG_WARNING_TYPE, kMailEventId}, {failure, log}, journal);
+    Report(kMailNotSentEvent, {failure, log}, journal);
 }

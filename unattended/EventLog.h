@@ -25,8 +25,24 @@ struct EventKind {
     WORD type;
     DWORD id;
 };
-// 0 is information; 15 (done, but someone else's lock stays) a warning; any other code an error.
+// The type the code's row gives (ops/Exits.def): 0 information, 15 a warning, any other an error.
 EventKind EventKindOf(BackupExit exit);
+
+constexpr WORD EventTypeOf(ExitSeverity severity) noexcept {
+    return severity == ExitSeverity::Information ? EVENTLOG_INFORMATION_TYPE
+           : severity == ExitSeverity::Warning   ? EVENTLOG_WARNING_TYPE
+                                                 : EVENTLOG_ERROR_TYPE;
+}
+
+// The events that are no exit code's, as their rows give them: kMailNotSentEvent.
+#define BD_EXIT(...)
+#define BD_OTHER_EXIT_EVENT(text)
+#define BD_EVENT(name, id, severity, text) \
+    inline constexpr EventKind k##name##Event{EventTypeOf(ExitSeverity::severity), id};
+#include "ops/Exits.def"
+#undef BD_EXIT
+#undef BD_OTHER_EXIT_EVENT
+#undef BD_EVENT
 
 // The folder's last component: the base's name as the administrator sees it in Explorer.
 std::wstring BaseDisplayName(const std::wstring& folder);
@@ -34,6 +50,5 @@ std::wstring BaseDisplayName(const std::wstring& folder);
 // Writes the event. One that cannot be written changes nothing of the run: the journal says why.
 void ReportBackupEvent(const BackupEvent& event, ClientReport& journal);
 
-// The letter after a night was not sent: a warning, %1 why, %2 the log.
-inline constexpr DWORD kMailEventId = 1100;
+// The letter after a night was not sent: %1 why, %2 the log.
 void ReportMailEvent(const std::wstring& failure, const std::wstring& log, ClientReport& journal);

@@ -61,21 +61,18 @@ std::wstring RegisterRefusalLine(LSTATUS status, const std::wstring& reason) {
                   L"bdadmin81.exe /register-eventlog ещё раз.";
 }
 
-int RunRegisterEventLogCommand() {
+RegisterExit RunRegisterEventLogCommand() {
     Console console;
-    std::wstring exe;
-    std::optional<Refusal> refusal;
-    try {
-        exe = ExePath();
-        refusal = Register(exe);
-    } catch (const base::Exception& e) {
-        refusal = Refusal{ERROR_SUCCESS, e.Message()};
-    }
-    if (!refusal) {
+    RegisterExit now = RegisterExit::Refused;
+    const auto tell = [&](const std::wstring& why) { console.Line(RegisterRefusalLine(ERROR_SUCCESS, why)); };
+    return Guarded(now, tell, [&] {
+        const std::wstring exe = ExePath();
+        if (const std::optional<Refusal> refusal = Register(exe)) {
+            console.Line(RegisterRefusalLine(refusal->status, refusal->reason));
+            return RegisterExit::Refused;
+        }
         console.Line(L"Источник событий bdadmin81 зарегистрирован в журнале Windows «Приложение»: тексты событий — в " +
                      exe);
-        return 0;
-    }
-    console.Line(RegisterRefusalLine(refusal->status, refusal->reason));
-    return 2;
+        return RegisterExit::Registered;
+    });
 }

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "CommandExit.h"
+
 inline constexpr wchar_t kEventSourceKey[] = L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\bdadmin81";
 
-int RunRegisterEventLogCommand();
+RegisterExit RunRegisterEventLogCommand();
 
 // The console's line when the registry refused with this status and the system's text for it: a
 // refusal for want of rights says how to start the command as administrator.

@@ -6,7 +6,7 @@
 
 #include "BackupJournal.h"
 #include "EventLog.h"
-#include "ExitMeaning.h"
+#include "ops/BackupExit.h"
 #include "mail/SendLetter.h"
 
 namespace {

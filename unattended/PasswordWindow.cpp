@@ -1,5 +1,6 @@
 #include "PasswordWindow.h"
 
+#include "CommandExit.h"
 #include "PasswordStore.h"
 #include "app/ControlIds.h"
 #include "app/Palette.h"
@@ -44,15 +45,15 @@ PasswordWindow::PasswordWindow(std::wstring settingsFile, PasswordPlace place)
     Save->onClick = [this] { SaveClick(); };
     Cancel = std::make_unique<PushButton>(
         *this, PushButton::Options{.bounds = {247, 72, 75, 25}, .id = ids::PasswordCancel, .caption = L"Отмена"});
-    Cancel->onClick = [this] { Close(1); };
+    Cancel->onClick = [this] { Close(BackupExit::Cancelled); };
 }
 
-int PasswordWindow::Run() {
+BackupExit PasswordWindow::Run() {
     ui::ShowModal(*this, nullptr, Password->Handle());
     return result_;
 }
 
-void PasswordWindow::Close(int result) {
+void PasswordWindow::Close(BackupExit result) {
     result_ = result;
     Hide();
 }
@@ -69,22 +70,25 @@ void PasswordWindow::SaveClick() {
         SavePassword(file_, Password->Text(), place_);
     } catch (const base::Exception& e) {
         ui::App().ShowError(e.Message());
-        Close(2);
+        Close(BackupExit::Settings);
         return;
     }
     ui::ShowPlainMessage(Handle(), L"Пароль записан в файл настроек " + file_ + L" в защищённом виде.");
-    Close(0);
+    Close(BackupExit::Done);
 }
 
 LRESULT PasswordWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CLOSE) { // the close box gives up, as "Отмена" does
-        Close(1);
+        Close(BackupExit::Cancelled);
         return 0;
     }
     return Form::HandleMessage(msg, wp, lp);
 }
 
-int RunSetPasswordCommand(const std::wstring& settingsFile, const PasswordPlace& place) {
-    PasswordWindow window(settingsFile, place);
-    return window.Run();
+BackupExit RunSetPasswordCommand(const std::wstring& settingsFile, const PasswordPlace& place) {
+    BackupExit now = BackupExit::Settings; // the window or the file failed: the password is not written
+    return Guarded(now, [](const std::wstring& why) { ui::App().ShowError(why); }, [&] {
+        PasswordWindow window(settingsFile, place);
+        return window.Run();
+    });
 }

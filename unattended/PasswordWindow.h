@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PasswordStore.h"
+#include "ops/BackupExit.h"
 #include "ui/Controls.h"
 
 class PasswordWindow : public ui::Form {
@@ -19,21 +20,21 @@ public:
     std::unique_ptr<ui::PushButton> Save;
     std::unique_ptr<ui::PushButton> Cancel;
 
-    // Shows the window until the password is saved or the user gives up: 0 saved, 1 cancelled,
-    // 2 the settings file could not be read or written.
-    int Run();
+    // Shows the window until the password is saved (Done) or the user gives up (Cancelled);
+    // Settings when the settings file could not be read or written.
+    BackupExit Run();
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void SaveClick();
-    void Close(int result);
+    void Close(BackupExit result);
 
     std::wstring file_;
     PasswordPlace place_; // the section that takes the password
-    int result_ = 1;
+    BackupExit result_ = BackupExit::Cancelled;
 };
 
 // bdadmin81.exe /set-password [settings file]: the window, and its exit code.
-int RunSetPasswordCommand(const std::wstring& settingsFile, const PasswordPlace& place = {});
+BackupExit RunSetPasswordCommand(const std::wstring& settingsFile, const PasswordPlace& place = {});

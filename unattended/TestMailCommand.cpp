@@ -15,26 +15,18 @@ const wchar_t* SecurityName(MailSecurity security) {
     }
 }
 
-} // namespace
-
-int RunTestMailCommand(const std::wstring& file) {
-    Console console;
-    std::optional<MailSettings> mail;
-    try {
-        const std::optional<SettingsFileValues> values = LoadSettingsFile(file);
-        if (!values) {
-            console.Line(L"Файл настроек \"" + file + L"\" не найден");
-            return 2;
-        }
-        mail = MailSettingsOf(*values, file);
-    } catch (const base::Exception& e) {
-        console.Line(e.Message());
-        return 2;
+MailTestExit TestMail(const std::wstring& file, Console& console, MailTestExit& now) {
+    const std::optional<SettingsFileValues> values = LoadSettingsFile(file);
+    if (!values) {
+        console.Line(L"Файл настроек \"" + file + L"\" не найден");
+        return MailTestExit::Settings;
     }
+    const std::optional<MailSettings> mail = MailSettingsOf(*values, file);
     if (!mail) {
         console.Line(L"В файле настроек \"" + file + L"\" нет раздела [Mail]");
-        return 2;
+        return MailTestExit::Settings;
     }
+    now = MailTestExit::NotSent;
     std::wstring to;
     for (const std::wstring& address : mail->to) to += (to.empty() ? L"" : L", ") + address;
     const std::wstring computer = ThisComputerName();
@@ -49,8 +41,19 @@ int RunTestMailCommand(const std::wstring& file) {
     for (const std::wstring& line : sent.exchange) console.Line(line);
     if (!sent.sent) {
         console.Line(L"Проверочное письмо не отправлено: " + FailureWithReply(sent));
-        return 3;
+        return MailTestExit::NotSent;
     }
     console.Line(L"Проверочное письмо отправлено: " + to);
-    return 0;
+    return MailTestExit::Sent;
+}
+
+} // namespace
+
+MailTestExit RunTestMailCommand(const std::wstring& file) {
+    Console console;
+    MailTestExit now = MailTestExit::Settings; // until the settings are read
+    const auto tell = [&](const std::wstring& why) {
+        console.Line(now == MailTestExit::NotSent ? L"Проверочное письмо не отправлено: " + why : why);
+    };
+    return Guarded(now, tell, [&] { return TestMail(file, console, now); });
 }

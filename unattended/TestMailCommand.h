@@ -4,4 +4,6 @@
 // 0 sent; 2 the settings file or its [Mail] section is wrong or missing; 3 not sent.
 #include <string>
 
-int RunTestMailCommand(const std::wstring& settingsFile);
+#include "CommandExit.h"
+
+MailTestExit RunTestMailCommand(const std::wstring& settingsFile);

@@ -4,9 +4,11 @@
 #include <shlobj.h>
 
 #include <optional>
+#include <vector>
 
 #include "BackupCommand.h"
 #include "BackupJournal.h"
+#include "CommandExit.h"
 #include "client/BackupSettings.h"
 #include "client/FileState.h"
 #include "ops/TrialRestore.h"
@@ -18,36 +20,40 @@ std::wstring EndLine(BackupExit exit) {
     return L" Проверка выгрузки не выполнена (код " + std::to_wstring(static_cast<int>(exit)) + L")";
 }
 
-int Refuse(BackupJournal& journal, BackupExit exit, const std::wstring& message) {
+BackupExit Refuse(BackupJournal& journal, BackupExit exit, const std::wstring& message) {
     journal.Journal(L" " + message);
     journal.Journal(EndLine(exit));
-    return static_cast<int>(exit);
+    return exit;
 }
 
-} // namespace
+// The journal opens at its first line, in the first of the logs the run has got to: beside the
+// settings until they say where the log goes, so that a refusal raised on the way finds it.
+class LazyJournal {
+public:
+    explicit LazyJournal(std::vector<std::wstring> logs) : logs_(std::move(logs)) {}
+    void GoTo(std::vector<std::wstring> logs) { logs_ = std::move(logs); }
+    BackupJournal& operator()() {
+        if (!opened_) journal_.Open(logs_);
+        opened_ = true;
+        return journal_;
+    }
 
-int RunVerifyCommand(const std::wstring& dumpFile, const std::wstring& file) {
-    BackupJournal journal;
+private:
+    BackupJournal journal_;
+    std::vector<std::wstring> logs_;
+    bool opened_ = false;
+};
+
+BackupExit Verify(const std::wstring& dumpFile, const std::wstring& file, LazyJournal& log, BackupExit& now) {
     const std::wstring besideSettings = BackupLogPath({}, file);
-    std::optional<SettingsFileValues> values;
-    try {
-        values = LoadSettingsFile(file);
-    } catch (const base::Exception& e) {
-        journal.Open({besideSettings});
-        return Refuse(journal, BackupExit::Settings, e.Message());
-    }
-    if (!values) {
-        journal.Open({besideSettings});
-        return Refuse(journal, BackupExit::Settings, L"Файл настроек \"" + file + L"\" не найден");
-    }
-    BackupSettings settings;
-    try {
-        settings = BackupSettingsOf(*values, file);
-    } catch (const BackupSettingsError& e) {
-        journal.Open({BackupLogPath(values->backup, file), besideSettings});
-        return Refuse(journal, ExitOf(e.Fault()), e.Message());
-    }
-    journal.Open({settings.log, besideSettings});
+    const std::optional<SettingsFileValues> values = LoadSettingsFile(file);
+    if (!values) return Refuse(log(), BackupExit::Settings, L"Файл настроек \"" + file + L"\" не найден");
+    log.GoTo({BackupLogPath(values->backup, file), besideSettings});
+    const BackupSettings settings = BackupSettingsOf(*values, file);
+    log.GoTo({settings.log, besideSettings});
+    // Past the settings, whatever fails leaves the dump unchecked, not bad.
+    now = BackupExit::NoArchive;
+    BackupJournal& journal = log();
     journal.Journal(L" Проверка выгрузки " + dumpFile + L" пробной загрузкой (bdadmin81 /verify)");
     if (!StateOf(dumpFile).exists)
         return Refuse(journal, BackupExit::NotLoadable, L"Выгрузка не загружается: нет файла " + dumpFile);
@@ -63,5 +69,14 @@ int RunVerifyCommand(const std::wstring& dumpFile, const std::wstring& file) {
                                         {dumpFile, parent, settings.user, settings.password, settings.infobase}, journal);
     const BackupExit exit = TrialExit(loaded, journal);
     journal.Journal(EndLine(exit));
-    return static_cast<int>(exit);
+    return exit;
+}
+
+} // namespace
+
+BackupExit RunVerifyCommand(const std::wstring& dumpFile, const std::wstring& file) {
+    LazyJournal log({BackupLogPath({}, file)});
+    BackupExit now = BackupExit::Settings; // until the settings are read
+    return Guarded(now, [&](const std::wstring& why) { Refuse(log(), now, why); },
+                   [&] { return Verify(dumpFile, file, log, now); });
 }

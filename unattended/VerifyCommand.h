@@ -5,4 +5,6 @@
 // the scratch base could not be made: the dump is not checked).
 #include <string>
 
-int RunVerifyCommand(const std::wstring& dumpFile, const std::wstring& settingsFile);
+#include "ops/BackupExit.h"
+
+BackupExit RunVerifyCommand(const std::wstring& dumpFile, const std::wstring& settingsFile);

@@ -1,0 +1,49 @@
+#pragma once
+// The one catch at a command's entry: whatever its body raises becomes the command's code, told
+// first in the command's own words (console or journal). Nothing escapes into wWinMain, where the
+// runtime's abort would end the run with a code of its own (3, which /backup gives a missing password).
+#include <exception>
+#include <new>
+#include <string>
+
+#include "base/Error.h"
+#include "client/BackupSettings.h"
+#include "ops/BackupExit.h"
+
+// What /test-mail ends with: its 2 and 3 are its own, not those of /backup.
+enum class MailTestExit : int { Sent = 0, Settings = 2, NotSent = 3 };
+// What /register-eventlog ends with.
+enum class RegisterExit : int { Registered = 0, Refused = 2 };
+
+constexpr int ExitCode(MailTestExit exit) noexcept { return static_cast<int>(exit); }
+constexpr int ExitCode(RegisterExit exit) noexcept { return static_cast<int>(exit); }
+
+// A settings file the run cannot go on with has the code its fault names.
+inline BackupExit ExitOfEscape(const BackupSettingsError& e, BackupExit) { return ExitOf(e.Fault()); }
+template <class Exit>
+Exit ExitOfEscape(const BackupSettingsError&, Exit now) { return now; }
+
+// Runs body, which returns the command's exit. When it raises, tell gets the reason and the command
+// ends with `now`: the code of what the body was doing (it may move it on as it goes).
+template <class Exit, class Tell, class Body>
+Exit Guarded(Exit& now, Tell&& tell, Body&& body) noexcept {
+    std::wstring why;
+    try {
+        return body();
+    } catch (const BackupSettingsError& e) {
+        now = ExitOfEscape(e, now);
+        why = e.Message();
+    } catch (const base::Exception& e) {
+        why = e.Message();
+    } catch (const std::bad_alloc&) {
+        why = L"Недостаточно памяти";
+    } catch (...) {
+        why = L"Непредвиденная ошибка программы";
+    }
+    try {
+        tell(why);
+    } catch (...) {
+        // Nowhere to tell it: the code still says what failed.
+    }
+    return now;
+}
