@@ -36,7 +36,8 @@ void LiftLockOfAnEarlierRun() {
     if (const auto* unguarded = std::get_if<ops::BaseUnguarded>(&taken)) throw base::Exception(unguarded->why);
     const ops::FoundLock found = ops::FindLock(login.folder);
     const LockRecord& record = found.record;
-    const bool marker = found.marker;
+    // A folder that cannot be read is the window's error box, as at the lock test of its buttons.
+    const bool marker = FileExistsIn(login.folder, L"1Cv8.CDN");
     // Anyone can write the base's folder: a record that is not ours lifts no lock and stays.
     if (record.kind == LockRecord::Kind::None) return;
     if (record.kind == LockRecord::Kind::NotOurs) {

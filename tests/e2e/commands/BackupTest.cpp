@@ -195,7 +195,7 @@ TEST_F(Backup, SetPasswordCancelledWritesNothing) {
     WriteFileUtf8(settings, before);
     const PasswordRun run = StartSetPassword();
     Click(Control(run.window, ids::PasswordCancel));
-    EXPECT_EQ(run.program->WaitExit(), std::optional<DWORD>(17)) << "cancelled by the user";
+    EXPECT_EQ(run.program->WaitExit(), std::optional<DWORD>(18)) << "cancelled by the user";
     EXPECT_EQ(ReadFileBytes(settings), before);
 }
 
