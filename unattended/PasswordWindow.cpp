@@ -1,8 +1,8 @@
 #include "PasswordWindow.h"
 
 #include "PasswordStore.h"
-#include "app/ControlIds.h"
-#include "app/Palette.h"
+#include "look/ControlIds.h"
+#include "look/Palette.h"
 #include "base/Error.h"
 #include "ui/Application.h"
 #include "ui/Components.h"

@@ -1,18 +1,10 @@
-#include "Commands.h"
+#include "CommandLine.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <algorithm>
 
-#include "BackupCommand.h"
-#include "BackupJournal.h"
-#include "EventLog.h"
-#include "EventSource.h"
-#include "PasswordWindow.h"
-#include "TestMailCommand.h"
-#include "VerifyCommand.h"
-#include "client/BackupSettings.h"
 #include "client/Settings.h"
 #include "base/Handle.h"
 
@@ -44,27 +36,26 @@ constexpr wchar_t kExpected[] =
     L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя> | /mail], "
     L"/verify \"<файл .dt>\" [файл настроек] или /test-mail [файл настроек]; однократно: /register-eventlog";
 
-// The command line taken apart: the command, the file names after it, the bases of /base.
-struct CommandLine {
+// The command line as read: the command, the file names after it, the bases of /base.
+struct Words {
     std::wstring command;
     std::vector<std::wstring> files, bases;
     bool mail = false;  // /set-password /mail
     std::wstring fault; // empty when the line is right
 };
 
-CommandLine Parse(const std::vector<std::wstring>& args) {
-    CommandLine line{args[0]};
+Words Read(const std::vector<std::wstring>& args) {
+    Words line{args[0]};
     const auto fail = [&](std::wstring why) {
         line.fault = std::move(why);
         return line;
     };
-    const auto command = [](const std::wstring& arg) { return IsOurCommand(arg); };
     const auto misplaced = [&](const std::wstring& arg) {
-        return command(arg) ? L"ключ " + arg + L" не первый; " + kExpected
+        return IsOurCommand(arg) ? L"ключ " + arg + L" не первый; " + kExpected
                             : L"неизвестный ключ " + arg.substr(0, 40) + L"; " + kExpected;
     };
     // Nothing of ours first: the first switch, unknown or out of place, is the fault.
-    if (!command(args[0])) {
+    if (!IsOurCommand(args[0])) {
         for (const std::wstring& arg : args)
             if (LooksLikeSwitch(arg)) return fail(misplaced(arg));
     }
@@ -100,28 +91,16 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
 
 // A wrong command line is journaled beside the settings file it names, else beside the
 // program's own: where the administrator looks for the run's log when its settings give none.
-int RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring& fault) {
-    std::wstring file = SettingsFilePath();
+std::wstring FaultFile(const std::vector<std::wstring>& args) {
     // After /verify the first name is the dump's; a name after /base is a base's.
     size_t skip = IsSwitch(args[0], L"verify") ? 1 : 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (IsSwitch(args[i], L"base")) ++i;
         else if (LooksLikeSwitch(args[i])) continue;
         else if (skip > 0) --skip;
-        else {
-            file = FullPath(args[i]);
-            break;
-        }
+        else return FullPath(args[i]);
     }
-    BackupJournal journal;
-    const bool logged = journal.Open({BackupLogPath({}, file)}).has_value();
-    journal.Journal(L" Неверная командная строка: " + fault);
-    // A mistyped task fails every night: it must be seen as a failed night. A line of another of our
-    // commands backs nothing up, and its event would trip the monitoring of the nights.
-    if (IsSwitch(args[0], L"backup") || !IsOurCommand(args[0]))
-        ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""},
-                          journal);
-    return 1;
+    return SettingsFilePath();
 }
 
 } // namespace
@@ -134,18 +113,19 @@ std::vector<std::wstring> ProgramArguments() {
     return args;
 }
 
-std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
-    if (args.empty()) return std::nullopt;
+Command ParseCommandLine(const std::vector<std::wstring>& args) {
     // A mistyped switch must not open the window: under the Task Scheduler nobody would close it.
-    const bool anySwitch = std::any_of(args.begin(), args.end(), LooksLikeSwitch);
-    if (!anySwitch) return std::nullopt;
-    const CommandLine line = Parse(args);
-    if (!line.fault.empty()) return RefuseCommandLine(args, line.fault);
+    if (std::none_of(args.begin(), args.end(), LooksLikeSwitch)) return command::Window{};
+    const Words line = Read(args);
+    // A mistyped task fails every night: it must be seen as a failed night. A line of another of our
+    // commands backs nothing up, and its event would trip the monitoring of the nights.
+    if (!line.fault.empty())
+        return command::Fault{line.fault, FaultFile(args), IsSwitch(args[0], L"backup") || !IsOurCommand(args[0])};
     if (IsSwitch(line.command, L"verify"))
-        return RunVerifyCommand(FullPath(line.files[0]), line.files.size() == 2 ? FullPath(line.files[1]) : SettingsFilePath());
+        return command::Verify{FullPath(line.files[0]), line.files.size() == 2 ? FullPath(line.files[1]) : SettingsFilePath()};
+    if (IsSwitch(line.command, L"register-eventlog")) return command::RegisterEventLog{};
     const std::wstring file = line.files.empty() ? SettingsFilePath() : FullPath(line.files[0]);
-    if (IsSwitch(line.command, L"register-eventlog")) return RunRegisterEventLogCommand();
-    if (IsSwitch(line.command, L"backup")) return RunBackupCommand(file, line.bases);
-    if (IsSwitch(line.command, L"test-mail")) return RunTestMailCommand(file);
-    return RunSetPasswordCommand(file, {line.bases.empty() ? std::wstring() : line.bases.front(), line.mail});
+    if (IsSwitch(line.command, L"backup")) return command::Backup{file, line.bases};
+    if (IsSwitch(line.command, L"test-mail")) return command::TestMail{file};
+    return command::SetPassword{file, line.bases.empty() ? std::wstring() : line.bases.front(), line.mail};
 }

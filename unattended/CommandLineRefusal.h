@@ -1,0 +1,6 @@
+#pragma once
+// A wrong command line: journaled beside the settings file it names and, for a night's line, told
+// to the event log as a failed night. Its exit code.
+#include <string>
+
+int RefuseCommandLine(const std::wstring& why, const std::wstring& settingsFile, bool night);
