@@ -1,10 +1,10 @@
 #include "Unit1.h"
 
-#include "ControlIds.h"
-#include "client/DateTimeText.h"
-#include "Palette.h"
 #include "Pictures.h"
 #include "res/ResourceIds.h"
+#include "client/DateTimeText.h"
+#include "look/ControlIds.h"
+#include "look/Palette.h"
 #include "ui/Application.h"
 #include "base/Error.h"
 

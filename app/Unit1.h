@@ -7,10 +7,6 @@
 #include "ui/Components.h"
 #include "ui/Controls.h"
 
-namespace bench {
-class InProcessTool;
-}
-
 class TForm1 : public ui::Form {
 public:
     TForm1();
@@ -19,6 +15,9 @@ public:
     // Operations other parts use.
     void ShowAndBringToFront();
     void Restore();
+    // The journal and the sessions grid as they stand, for a host that measures them.
+    ui::Memo& JournalMemo() { return *RzMemo1; }
+    ui::StringGrid& SessionsGrid() { return *StringGrid1; }
 
     // Handlers: those of the buttons that run an operation live beside this file, one file a group.
     void FormCreate();
@@ -43,13 +42,12 @@ protected:
 private:
     // Only the window's own handlers and the few that show what happens touch its controls: the
     // report side of the operations, the journal and the alert, the authorization's availability
-    // rules, and the benchmark's window host.
+    // rules.
     friend class WindowReport;
     friend void AddJournal(const std::wstring& message);
     friend void ShowAlert(const std::wstring& text);
     friend void Authorize();
     friend void UpdateLaunchMode();
-    friend class bench::InProcessTool;
 
     // Tab page and decorations.
     std::unique_ptr<ui::PageControl> RzPageControl1;

@@ -1,8 +1,8 @@
 #include "Unit2.h"
 
-#include "ControlIds.h"
-#include "Palette.h"
 #include "Unit1.h"
+#include "look/ControlIds.h"
+#include "look/Palette.h"
 #include "ui/Modal.h"
 
 TForm2* Form2 = nullptr;

@@ -17,7 +17,7 @@
 #include "Measure.h"
 #include "Resources.h"
 #include "ScratchBase.h"
-#include "app/ControlIds.h"
+#include "look/ControlIds.h"
 #include "base/Text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "Launch.h"
 #include "Measure.h"
 #include "Resources.h"
-#include "app/ControlIds.h"
+#include "look/ControlIds.h"
 
 int wmain() {
     using namespace bench;

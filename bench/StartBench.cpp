@@ -6,7 +6,7 @@
 
 #include "Launch.h"
 #include "Measure.h"
-#include "app/ControlIds.h"
+#include "look/ControlIds.h"
 
 int wmain() {
     using namespace bench;

@@ -15,8 +15,8 @@ public:
     ~InProcessTool();
     TForm1& Form() { return *form_; }
     // The controls a benchmark measures.
-    ui::Memo& Memo() { return *form_->RzMemo1; }
-    ui::StringGrid& Grid() { return *form_->StringGrid1; }
+    ui::Memo& Memo() { return form_->JournalMemo(); }
+    ui::StringGrid& Grid() { return form_->SessionsGrid(); }
     // A fresh main window: an empty journal and grid.
     void Recreate();
 

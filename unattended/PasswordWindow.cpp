@@ -2,8 +2,8 @@
 
 #include "CommandExit.h"
 #include "PasswordStore.h"
-#include "app/ControlIds.h"
-#include "app/Palette.h"
+#include "look/ControlIds.h"
+#include "look/Palette.h"
 #include "base/Error.h"
 #include "ui/Application.h"
 #include "ui/Components.h"

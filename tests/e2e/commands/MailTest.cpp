@@ -7,7 +7,7 @@
 #include "MailServer.h"
 
 #include <wincrypt.h>
-#include "app/ControlIds.h"
+#include "look/ControlIds.h"
 #include "base/Handle.h"
 
 using namespace e2e;

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <string>
 
-#include "app/ControlIds.h"
+#include "look/ControlIds.h"
 
 namespace e2e {
 

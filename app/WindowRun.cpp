@@ -1,4 +1,6 @@
-// Program start: formats, COM, title, the two windows, the launcher's show state, the loop.
+// The window's run: the settings, the two windows, the launcher's show state, the loop.
+#include "WindowRun.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -6,11 +8,7 @@
 #include "ClientSettings.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "client/DateTimeText.h"
-#include "unattended/Commands.h"
 #include "ui/Application.h"
-#include "base/Com.h"
-#include "base/Error.h"
 
 namespace {
 
@@ -24,13 +22,8 @@ void ApplyLauncherShowState(HWND main) {
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    ReloadFormatSettings();
-    base::ComApartment com;
+int RunWindow() {
     auto& app = ui::App();
-    app.SetTitle(kAppTitle);
-    // The unattended backup's commands run without the window.
-    if (const std::optional<int> exitCode = RunCommand(ProgramArguments())) return *exitCode;
     LoadClientSettingsOrReport();
 
     std::unique_ptr<TForm1> form1;

@@ -1,5 +1,5 @@
 #pragma once
-// The program's colours, in one place; the controls take theirs from here.
+// The program's colours, in one place: both windows and the password window take theirs here.
 #include "ui/Window.h"
 
 namespace palette {

@@ -1,18 +1,11 @@
-#include "Commands.h"
+#include "CommandLine.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "BackupCommand.h"
-#include "BackupJournal.h"
-#include "EventLog.h"
-#include "EventSource.h"
-#include "PasswordWindow.h"
-#include "TestMailCommand.h"
-#include "VerifyCommand.h"
-#include "client/BackupSettings.h"
 #include "client/Settings.h"
 #include "base/Handle.h"
 
@@ -25,10 +18,21 @@ bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
     return false;
 }
 
-bool IsOurCommand(const std::wstring& arg) {
-    return IsSwitch(arg, L"backup") || IsSwitch(arg, L"set-password") || IsSwitch(arg, L"verify") ||
-           IsSwitch(arg, L"register-eventlog") || IsSwitch(arg, L"test-mail");
+// Which of our commands a switch names, told once for the whole line.
+enum class Name { None, Backup, SetPassword, Verify, TestMail, RegisterEventLog };
+
+Name NameOf(const std::wstring& arg) {
+    static constexpr std::pair<const wchar_t*, Name> names[] = {
+        {L"backup", Name::Backup},      {L"set-password", Name::SetPassword},
+        {L"verify", Name::Verify},      {L"test-mail", Name::TestMail},
+        {L"register-eventlog", Name::RegisterEventLog},
+    };
+    for (const auto& [text, name] : names)
+        if (IsSwitch(arg, text)) return name;
+    return Name::None;
 }
+
+bool IsOurCommand(const std::wstring& arg) { return NameOf(arg) != Name::None; }
 
 bool LooksLikeSwitch(const std::wstring& arg) { return !arg.empty() && (arg[0] == L'/' || arg[0] == L'-'); }
 
@@ -44,34 +48,33 @@ constexpr wchar_t kExpected[] =
     L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя> | /mail], "
     L"/verify \"<файл .dt>\" [файл настроек] или /test-mail [файл настроек]; однократно: /register-eventlog";
 
-// The command line taken apart: the command, the file names after it, the bases of /base.
-struct CommandLine {
-    std::wstring command;
+// The command line as read: the command, the file names after it, the bases of /base.
+struct Words {
+    Name command;
     std::vector<std::wstring> files, bases;
     bool mail = false;  // /set-password /mail
     std::wstring fault; // empty when the line is right
 };
 
-CommandLine Parse(const std::vector<std::wstring>& args) {
-    CommandLine line{args[0]};
+Words Read(const std::vector<std::wstring>& args) {
+    Words line{NameOf(args[0])};
     const auto fail = [&](std::wstring why) {
         line.fault = std::move(why);
         return line;
     };
-    const auto command = [](const std::wstring& arg) { return IsOurCommand(arg); };
     const auto misplaced = [&](const std::wstring& arg) {
-        return command(arg) ? L"ключ " + arg + L" не первый; " + kExpected
+        return IsOurCommand(arg) ? L"ключ " + arg + L" не первый; " + kExpected
                             : L"неизвестный ключ " + arg.substr(0, 40) + L"; " + kExpected;
     };
     // Nothing of ours first: the first switch, unknown or out of place, is the fault.
-    if (!command(args[0])) {
+    if (line.command == Name::None) {
         for (const std::wstring& arg : args)
             if (LooksLikeSwitch(arg)) return fail(misplaced(arg));
     }
     for (size_t i = 1; i < args.size(); ++i) {
-        if (IsSwitch(args[i], L"mail") && IsSwitch(args[0], L"set-password")) {
+        if (IsSwitch(args[i], L"mail") && line.command == Name::SetPassword) {
             line.mail = true;
-        } else if (IsSwitch(args[i], L"base") && !IsSwitch(args[0], L"verify") && !IsSwitch(args[0], L"test-mail")) {
+        } else if (IsSwitch(args[i], L"base") && line.command != Name::Verify && line.command != Name::TestMail) {
             if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
                 return fail(L"после /base ожидается имя базы (раздела [Backup <имя>])");
             line.bases.push_back(args[++i]);
@@ -81,17 +84,17 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
             line.files.push_back(args[i]);
         }
     }
-    if (IsSwitch(args[0], L"register-eventlog")) {
+    if (line.command == Name::RegisterEventLog) {
         if (args.size() > 1) return fail(L"после " + args[0] + L" ничего не ожидается");
         return line;
     }
-    if (IsSwitch(args[0], L"verify")) {
+    if (line.command == Name::Verify) {
         if (line.files.empty()) return fail(L"после /verify ожидается файл выгрузки .dt");
         if (line.files.size() > 2) return fail(L"после /verify ожидаются файл выгрузки и не больше одного файла настроек");
         return line;
     }
     if (line.files.size() > 1) return fail(L"после " + args[0] + L" ожидается не больше одного файла настроек");
-    if (IsSwitch(args[0], L"set-password") && line.bases.size() > 1)
+    if (line.command == Name::SetPassword && line.bases.size() > 1)
         return fail(L"/set-password записывает пароль одной базы: /base задаётся не больше одного раза");
     if (line.mail && !line.bases.empty())
         return fail(L"/set-password записывает пароль базы (/base) или почты (/mail), а не оба сразу");
@@ -100,28 +103,16 @@ CommandLine Parse(const std::vector<std::wstring>& args) {
 
 // A wrong command line is journaled beside the settings file it names, else beside the
 // program's own: where the administrator looks for the run's log when its settings give none.
-BackupExit RefuseCommandLine(const std::vector<std::wstring>& args, const std::wstring& fault) {
-    std::wstring file = SettingsFilePath();
+std::wstring FaultFile(const std::vector<std::wstring>& args, Name command) {
     // After /verify the first name is the dump's; a name after /base is a base's.
-    size_t skip = IsSwitch(args[0], L"verify") ? 1 : 0;
+    size_t skip = command == Name::Verify ? 1 : 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (IsSwitch(args[i], L"base")) ++i;
         else if (LooksLikeSwitch(args[i])) continue;
         else if (skip > 0) --skip;
-        else {
-            file = FullPath(args[i]);
-            break;
-        }
+        else return FullPath(args[i]);
     }
-    BackupJournal journal;
-    const bool logged = journal.Open({BackupLogPath({}, file)}).has_value();
-    journal.Journal(L" Неверная командная строка: " + fault);
-    // A mistyped task fails every night: it must be seen as a failed night. A line of another of our
-    // commands backs nothing up, and its event would trip the monitoring of the nights.
-    if (IsSwitch(args[0], L"backup") || !IsOurCommand(args[0]))
-        ReportBackupEvent({{}, {}, BackupExit::CommandLine, journal.LastMessage(), logged ? BackupLogPath({}, file) : L""},
-                          journal);
-    return BackupExit::CommandLine;
+    return SettingsFilePath();
 }
 
 } // namespace
@@ -134,19 +125,24 @@ std::vector<std::wstring> ProgramArguments() {
     return args;
 }
 
-std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
-    if (args.empty()) return std::nullopt;
+Command ParseCommandLine(const std::vector<std::wstring>& args) {
     // A mistyped switch must not open the window: under the Task Scheduler nobody would close it.
-    const bool anySwitch = std::any_of(args.begin(), args.end(), LooksLikeSwitch);
-    if (!anySwitch) return std::nullopt;
-    const CommandLine line = Parse(args);
-    if (!line.fault.empty()) return ExitCode(RefuseCommandLine(args, line.fault));
-    if (IsSwitch(line.command, L"verify"))
-        return ExitCode(
-            RunVerifyCommand(FullPath(line.files[0]), line.files.size() == 2 ? FullPath(line.files[1]) : SettingsFilePath()));
-    const std::wstring file = line.files.empty() ? SettingsFilePath() : FullPath(line.files[0]);
-    if (IsSwitch(line.command, L"register-eventlog")) return ExitCode(RunRegisterEventLogCommand());
-    if (IsSwitch(line.command, L"backup")) return ExitCode(RunBackupCommand(file, line.bases));
-    if (IsSwitch(line.command, L"test-mail")) return ExitCode(RunTestMailCommand(file));
-    return ExitCode(RunSetPasswordCommand(file, {line.bases.empty() ? std::wstring() : line.bases.front(), line.mail}));
+    if (std::none_of(args.begin(), args.end(), LooksLikeSwitch)) return command::Window{};
+    const Words line = Read(args);
+    // A mistyped task fails every night: it must be seen as a failed night. A line of another of our
+    // commands backs nothing up, and its event would trip the monitoring of the nights.
+    if (!line.fault.empty())
+        return command::Fault{line.fault, FaultFile(args, line.command),
+                              line.command == Name::Backup || line.command == Name::None};
+    const auto file = [&](size_t i) { return i < line.files.size() ? FullPath(line.files[i]) : SettingsFilePath(); };
+    switch (line.command) {
+    case Name::Backup: return command::Backup{file(0), line.bases};
+    case Name::SetPassword: return command::SetPassword{file(0), line.bases.empty() ? L"" : line.bases.front(), line.mail};
+    case Name::Verify: return command::Verify{FullPath(line.files[0]), file(1)};
+    case Name::TestMail: return command::TestMail{file(0)};
+    case Name::RegisterEventLog: return command::RegisterEventLog{};
+    case Name::None: break;
+    }
+    // Read finds a fault in every line whose first word is none of our commands.
+    return command::Fault{kExpected, FaultFile(args, line.command), true};
 }

@@ -1,0 +1,21 @@
+#include "Commands.h"
+
+#include "CommandLine.h"
+#include "unattended/BackupCommand.h"
+#include "unattended/CommandLineRefusal.h"
+#include "unattended/EventSource.h"
+#include "unattended/PasswordWindow.h"
+#include "unattended/TestMailCommand.h"
+#include "unattended/VerifyCommand.h"
+
+std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
+    const Command line = ParseCommandLine(args);
+    if (std::holds_alternative<command::Window>(line)) return std::nullopt;
+    if (const auto* c = std::get_if<command::Fault>(&line)) return ExitCode(RefuseCommandLine(c->why, c->file, c->night));
+    if (const auto* c = std::get_if<command::Backup>(&line)) return ExitCode(RunBackupCommand(c->file, c->bases));
+    if (const auto* c = std::get_if<command::SetPassword>(&line)) return ExitCode(RunSetPasswordCommand(c->file, {c->base, c->mail}));
+    if (const auto* c = std::get_if<command::Verify>(&line)) return ExitCode(RunVerifyCommand(c->dump, c->file));
+    if (const auto* c = std::get_if<command::TestMail>(&line)) return ExitCode(RunTestMailCommand(c->file));
+    static_assert(std::variant_size_v<Command> == 7, "a new command is run above");
+    return ExitCode(RunRegisterEventLogCommand());
+}
