@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "Journal.h"
@@ -121,6 +122,27 @@ protected:
     // The console's lines as they are, for the commands that print no time stamps.
     std::vector<std::wstring> PrintedLines() const { return TextLines(work / L"stdout.txt"); }
     StandinRecord Record() const { return ReadStandinRecord(recordFile); }
+    // A night cut short, as by a reboot: /backup on the settings text until `reached` holds (and
+    // settleMs more), then the tool and every client it started end with no word. False when the
+    // run never got there.
+    bool CutNight(const std::string& ini, const std::function<bool()>& reached, DWORD settleMs = 0) {
+        WriteFileUtf8(settings, ini);
+        LaunchOptions options;
+        options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
+        options.arguments = L"/backup \"" + settings + L"\"";
+        options.waitIdle = false;
+        Program program(BdAdminExe(), options);
+        const bool there = WaitUntil(reached, 30000);
+        if (there) ::Sleep(settleMs);
+        program.Kill();
+        for (const StartedRun& s : Record().started) {
+            base::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, s.pid));
+            if (!process) continue;
+            ::TerminateProcess(process.get(), 1);
+            ::WaitForSingleObject(process.get(), 5000);
+        }
+        return there;
+    }
 
     TempFolder records{L"bde2e-record"};
     const std::wstring recordFile = records / L"runs.txt";

@@ -23,27 +23,9 @@ std::vector<std::wstring> FilesEndingWith(const std::wstring& folder, const std:
     return found;
 }
 
-void EndProcess(DWORD pid) {
-    base::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
-    if (!process) return;
-    ::TerminateProcess(process.get(), 1);
-    ::WaitForSingleObject(process.get(), 5000);
-}
-
 TEST_F(Backup, RunCutShortMidDumpIsMendedByTheNextRun) {
     Controls("DumpDelayMs=600000\r\n");
-    WriteFileUtf8(settings, Ini(""));
-    {
-        LaunchOptions options;
-        options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
-        options.arguments = L"/backup \"" + settings + L"\"";
-        options.waitIdle = false;
-        Program program(BdAdminExe(), options);
-        ASSERT_TRUE(WaitUntil([&] { return Record().started.size() >= 2; }, 30000)) << "the dump never began";
-        // A reboot: the tool and its client end with no word.
-        program.Kill();
-        for (const StartedRun& s : Record().started) EndProcess(s.pid);
-    }
+    ASSERT_TRUE(CutNight(Ini(""), [&] { return Record().started.size() >= 2; })) << "the dump never began";
     ASSERT_TRUE(standin::IsLocked(base));
     EXPECT_TRUE(PathExists(LockRecordFile(base)));
     EXPECT_FALSE(PathExists(GuardFile(base))) << "the guard goes with its process";
@@ -73,20 +55,10 @@ TEST_F(Backup, RunCutShortMidDumpIsMendedByTheNextRun) {
 // under its checking name, and the next run keeps it aside as unchecked, out of Keep's count.
 TEST_F(Backup, RunCutShortDuringTheTrialLeavesNoDumpUnderTheDumpsName) {
     Controls("RestoreDelayMs=600000\r\n");
-    WriteFileUtf8(settings, Ini("Verify=restore\r\n"));
-    {
-        LaunchOptions options;
-        options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
-        options.arguments = L"/backup \"" + settings + L"\"";
-        options.waitIdle = false;
-        Program program(BdAdminExe(), options);
-        // Lock, dump, the unlock's two runs and the scratch base made: the restore is on.
-        ASSERT_TRUE(WaitUntil([&] { return Record().started.size() >= 6 && Kinds(Record()).back() == L"create"; },
-                              30000)) << "the trial never began";
-        ::Sleep(500);
-        program.Kill();
-        for (const StartedRun& s : Record().started) EndProcess(s.pid);
-    }
+    // Lock, dump, the unlock's two runs and the scratch base made: the restore is on.
+    ASSERT_TRUE(CutNight(Ini("Verify=restore\r\n"),
+                         [&] { return Record().started.size() >= 6 && Kinds(Record()).back() == L"create"; }, 500))
+        << "the trial never began";
     const std::wstring today = archive + L"\\" + DumpName(DaysAgo(0));
     const std::wstring checking = today.substr(0, today.size() - 3) + L" (проверяется).dt";
     EXPECT_FALSE(PathExists(today));

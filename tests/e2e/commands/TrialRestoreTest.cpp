@@ -8,13 +8,6 @@ using namespace e2e;
 
 namespace {
 
-void EndProcess(DWORD pid) {
-    base::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
-    if (!process) return;
-    ::TerminateProcess(process.get(), 1);
-    ::WaitForSingleObject(process.get(), 5000);
-}
-
 bool AnyStartsWith(const std::vector<std::wstring>& names, const std::wstring& head) {
     return std::any_of(names.begin(), names.end(), [&](const std::wstring& n) { return n.rfind(head, 0) == 0; });
 }
@@ -123,18 +116,9 @@ TEST_F(Backup, VerifyCommandLoadsAnyDumpAndCatchesACutOne) {
 // finds it by its seal and removes it.
 TEST_F(Backup, ScratchBaseLeftByACutMidLoadIsRemovedByTheNextNight) {
     Controls("RestoreDelayMs=600000\r\n");
-    WriteFileUtf8(settings, Ini("Verify=restore\r\n"));
     std::wstring left;
-    {
-        LaunchOptions options;
-        options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
-        options.arguments = L"/backup \"" + settings + L"\"";
-        options.waitIdle = false;
-        Program night(BdAdminExe(), options);
-        ASSERT_TRUE(WaitUntil([&] { return Record().started.size() >= 6; }, 30000)) << "the load never began";
-        night.Kill();
-        for (const StartedRun& s : Record().started) EndProcess(s.pid);
-    }
+    ASSERT_TRUE(CutNight(Ini("Verify=restore\r\n"), [&] { return Record().started.size() >= 6; }))
+        << "the load never began";
     for (const std::wstring& name : NamesIn(archive))
         if (name.rfind(L"bdadmin81-проверка ", 0) == 0) left = archive + L"\\" + name;
     ASSERT_FALSE(left.empty()) << "the cut left no scratch base";
