@@ -8,6 +8,10 @@ using namespace e2e;
 
 namespace {
 
+// The program's whole exit (its windows, COM, the tray icon) under Wine on a busy machine, with
+// other lanes' programs beside it, has been seen to take past the driver's 5 s.
+constexpr DWORD kExitMs = 20000;
+
 class Shell : public ::testing::Test {
 protected:
     BdAdminRun run;
@@ -146,7 +150,7 @@ TEST_F(Shell, ExitFromTheMainMenuEndsTheProgram) {
     OpenMenuBar(run.Main());
     PressKey(run.Main(), VK_DOWN); // opens "Меню" with "Выход" highlighted
     MenuKey(WaitPopupMenu(run.Pid()), VK_RETURN);
-    EXPECT_EQ(run.Program().WaitExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(run.Program().WaitExit(kExitMs), std::optional<DWORD>(0));
 }
 
 class TrayExit : public Shell, public ::testing::WithParamInterface<bool> {};
@@ -158,7 +162,7 @@ TEST_P(TrayExit, ExitFromTheTrayMenuEndsTheProgram) {
     }
     TrayMouse(run.Main(), WM_RBUTTONDOWN);
     ChooseMenuItem(WaitPopupMenu(run.Pid()), 2); // "Выход"
-    EXPECT_EQ(run.Program().WaitExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(run.Program().WaitExit(kExitMs), std::optional<DWORD>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, TrayExit, ::testing::Bool(),
@@ -176,7 +180,7 @@ TEST_F(Shell, SettingsInTheTrayMenuCannotBeChosen) {
     MenuKey(menu, VK_DOWN);
     MenuKey(menu, VK_DOWN);
     MenuKey(menu, VK_RETURN);
-    EXPECT_EQ(run.Program().WaitExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(run.Program().WaitExit(kExitMs), std::optional<DWORD>(0));
 }
 
 } // namespace
