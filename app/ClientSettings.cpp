@@ -1,6 +1,6 @@
 #include "ClientSettings.h"
 
-#include "client/Settings.h"
+#include "settings/Settings.h"
 #include "ui/Application.h"
 #include "base/Error.h"
 

@@ -8,8 +8,8 @@
 
 #include "Outcome.h"
 #include "Report.h"
-#include "client/Login.h"
-#include "client/Runner.h"
+#include "clientrun/Login.h"
+#include "clientrun/Runner.h"
 
 // The client settings, and how long a run may take: the window waits as long as the client
 // runs; an unattended run, which nobody can answer, ends a run past its time-out.

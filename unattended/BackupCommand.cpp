@@ -11,10 +11,10 @@
 #include "CommandExit.h"
 #include "EventLog.h"
 #include "NightLetter.h"
-#include "client/ArchiveNote.h"
-#include "client/BackupSettings.h"
-#include "client/FullPath.h"
-#include "client/VisibleText.h"
+#include "basefiles/ArchiveNote.h"
+#include "settings/BackupSettings.h"
+#include "base/FullPath.h"
+#include "base/VisibleText.h"
 #include "ops/Backup.h"
 
 namespace {

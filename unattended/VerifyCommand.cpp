@@ -9,8 +9,8 @@
 #include "BackupCommand.h"
 #include "BackupJournal.h"
 #include "CommandExit.h"
-#include "client/BackupSettings.h"
-#include "client/FileState.h"
+#include "settings/BackupSettings.h"
+#include "base/FileState.h"
 #include "ops/TrialRestore.h"
 
 namespace {
