@@ -244,10 +244,16 @@ void SetUncheckedAside(const std::wstring& file, ClientReport& report) {
 // be tried keeps its name.
 BackupExit ProveLoadable(const ClientSetup& client, const BackupPlan& plan, const std::wstring& file,
                          ClientReport& report) {
-    const std::wstring parent = plan.verifyFolder.empty() ? plan.archiveFolder : plan.verifyFolder;
+    const std::wstring parent = ScratchParentOf(plan.archiveFolder, plan.verifyFolder);
     RemoveLeftoverTrials({parent, plan.archiveFolder}, plan.login.folder, report);
     const ops::Outcome loaded =
-        TrialRestore(client, {file, parent, plan.login.user, plan.login.password, plan.login.folder}, report);
+        TrialRestore(client,
+                     {.dumpFile = file,
+                      .scratchParent = parent,
+                      .user = plan.login.user,
+                      .password = plan.login.password,
+                      .infobase = plan.login.folder},
+                     report);
     const BackupExit exit = TrialExit(loaded, report);
     if (exit == BackupExit::NotLoadable) {
         try {
@@ -438,6 +444,15 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
 }
 
 } // namespace
+
+BackupPlan BackupPlanOf(const BackupSettings& settings) {
+    return {.login = {.folder = settings.infobase, .user = settings.user, .password = settings.password},
+            .archiveFolder = settings.archiveFolder,
+            .lock = settings.lock,
+            .keep = settings.keep,
+            .verify = settings.restore ? ops::Verify::Restore : ops::Verify::File,
+            .verifyFolder = settings.verifyFolder};
+}
 
 BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
                      std::wstring* dumpFile) {

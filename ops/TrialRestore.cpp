@@ -233,3 +233,7 @@ void RemoveLeftoverTrials(const std::vector<std::wstring>& folders, const std::w
         RemoveLeftoversIn(folder, infobase, report);
     }
 }
+
+std::wstring ScratchParentOf(const std::wstring& archiveFolder, const std::wstring& verifyFolder) {
+    return verifyFolder.empty() ? archiveFolder : verifyFolder;
+}
