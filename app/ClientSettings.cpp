@@ -19,4 +19,4 @@ void LoadClientSettingsOrReport() {
     PermissionCode = s.permissionCode;
 }
 
-ClientSetup CurrentClient() { return {ClientExe, PermissionCode}; }
+ClientSetup CurrentClient() { return ClientSetupOf({.clientExe = ClientExe, .permissionCode = PermissionCode}); }
