@@ -1,6 +1,6 @@
 #include "Authorize.h"
 
-#include "client/FileExistsIn.h"
+#include "base/FileExistsIn.h"
 #include "Unit1.h"
 #include "Unit2.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "client/Login.h"
+#include "clientrun/Login.h"
 
 // Asks for the user name and password and derives the availability of the actions.
 void Authorize();

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "client/BaseGuard.h"
+#include "basefiles/BaseGuard.h"
 
 // The base for an operation; raises base::Exception for the error box, naming who holds it, when
 // another operation does. Nothing when the guard cannot be made at all (a folder gone): the

@@ -1,6 +1,6 @@
 #include "ClientSettings.h"
 
-#include "client/Settings.h"
+#include "settings/Settings.h"
 #include "ui/Application.h"
 #include "base/Error.h"
 
@@ -19,4 +19,4 @@ void LoadClientSettingsOrReport() {
     PermissionCode = s.permissionCode;
 }
 
-ClientSetup CurrentClient() { return {ClientExe, PermissionCode}; }
+ClientSetup CurrentClient() { return ClientSetupOf({.clientExe = ClientExe, .permissionCode = PermissionCode}); }

@@ -4,7 +4,7 @@
 
 #include "Authorize.h"
 #include "BaseTaking.h"
-#include "client/FileExistsIn.h"
+#include "base/FileExistsIn.h"
 #include "Unit1.h"
 
 void TForm1::SelectPathClick() {

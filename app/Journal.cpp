@@ -1,6 +1,6 @@
 #include "Journal.h"
 
-#include "client/DateTimeText.h"
+#include "base/DateTimeText.h"
 #include "Unit1.h"
 
 void AddJournal(const std::wstring& message) {

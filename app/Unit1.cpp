@@ -2,7 +2,7 @@
 
 #include "Pictures.h"
 #include "res/ResourceIds.h"
-#include "client/DateTimeText.h"
+#include "base/DateTimeText.h"
 #include "look/ControlIds.h"
 #include "look/Palette.h"
 #include "ui/Application.h"

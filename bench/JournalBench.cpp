@@ -14,7 +14,7 @@
 #include "Resources.h"
 #include "ScratchBase.h"
 #include "Tool.h"
-#include "client/DateTimeText.h"
+#include "base/DateTimeText.h"
 #include "app/Journal.h"
 #include "app/Unit1.h"
 

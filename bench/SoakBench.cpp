@@ -13,7 +13,7 @@
 #include "ScratchBase.h"
 #include "Tool.h"
 #include "app/ClientSettings.h"
-#include "client/Settings.h"
+#include "settings/Settings.h"
 #include "ui/Application.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Tool.h"
 
 #include "Measure.h"
-#include "client/DateTimeText.h"
+#include "base/DateTimeText.h"
 #include "ui/Application.h"
 
 namespace bench {

@@ -6,8 +6,8 @@
 
 #include "Letter.h"
 #include "base/Error.h"
-#include "client/FullPath.h"
-#include "client/Protect.h"
+#include "base/FullPath.h"
+#include "settings/Protect.h"
 
 namespace {
 

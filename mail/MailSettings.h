@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Smtp.h"
-#include "client/Settings.h"
+#include "settings/Settings.h"
 
 struct MailSettings {
     SmtpServer server; // its password unprotected; the authority not yet read

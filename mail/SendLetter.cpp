@@ -1,7 +1,7 @@
 #include "SendLetter.h"
 
 #include "base/Error.h"
-#include "client/FileBytes.h"
+#include "base/FileBytes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "TrustedRoots.h"
 #include "base/Error.h"
 #include "base/Text.h"
-#include "client/VisibleText.h"
+#include "base/VisibleText.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include "Dump.h"
 #include "LockUnlock.h"
 #include "TrialRestore.h"
-#include "client/BaseGuard.h"
-#include "client/ClientPath.h"
-#include "client/DumpFiles.h"
-#include "client/DumpLedger.h"
-#include "client/FileExistsIn.h"
-#include "client/FileState.h"
-#include "client/LockRecord.h"
-#include "client/VisibleText.h"
-#include "client/UnlinkedFile.h"
+#include "basefiles/BaseGuard.h"
+#include "basefiles/ClientPath.h"
+#include "basefiles/DumpFiles.h"
+#include "basefiles/DumpLedger.h"
+#include "base/FileExistsIn.h"
+#include "base/FileState.h"
+#include "basefiles/LockRecord.h"
+#include "base/VisibleText.h"
+#include "base/UnlinkedFile.h"
 
 namespace {
 
@@ -244,10 +244,16 @@ void SetUncheckedAside(const std::wstring& file, ClientReport& report) {
 // be tried keeps its name.
 BackupExit ProveLoadable(const ClientSetup& client, const BackupPlan& plan, const std::wstring& file,
                          ClientReport& report) {
-    const std::wstring parent = plan.verifyFolder.empty() ? plan.archiveFolder : plan.verifyFolder;
+    const std::wstring parent = ScratchParentOf(plan.archiveFolder, plan.verifyFolder);
     RemoveLeftoverTrials({parent, plan.archiveFolder}, plan.login.folder, report);
     const ops::Outcome loaded =
-        TrialRestore(client, {file, parent, plan.login.user, plan.login.password, plan.login.folder}, report);
+        TrialRestore(client,
+                     {.dumpFile = file,
+                      .scratchParent = parent,
+                      .user = plan.login.user,
+                      .password = plan.login.password,
+                      .infobase = plan.login.folder},
+                     report);
     const BackupExit exit = TrialExit(loaded, report);
     if (exit == BackupExit::NotLoadable) {
         try {
@@ -438,6 +444,15 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
 }
 
 } // namespace
+
+BackupPlan BackupPlanOf(const BackupSettings& settings) {
+    return {.login = {.folder = settings.infobase, .user = settings.user, .password = settings.password},
+            .archiveFolder = settings.archiveFolder,
+            .lock = settings.lock,
+            .keep = settings.keep,
+            .verify = settings.restore ? ops::Verify::Restore : ops::Verify::File,
+            .verifyFolder = settings.verifyFolder};
+}
 
 BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
                      std::wstring* dumpFile) {

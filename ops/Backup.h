@@ -3,6 +3,7 @@
 // through the same operations the buttons run.
 #include "BackupExit.h"
 #include "ClientRun.h"
+#include "settings/BackupSettings.h"
 
 // How a dump is proven: its file written in this run and not empty, or also loaded into a
 // scratch base (TrialRestore.h) once the base is unlocked.
@@ -18,6 +19,9 @@ struct BackupPlan {
     ops::Verify verify = ops::Verify::File;
     std::wstring verifyFolder; // where the scratch base goes; empty: the archive folder
 };
+
+// One base's section as the run takes it.
+BackupPlan BackupPlanOf(const BackupSettings& settings);
 
 // Runs the whole backup and writes its journal through the report; returns the exit code of the
 // first failure (the later steps that must still run, the unlock above all, run all the same).

@@ -3,7 +3,7 @@
 // tells what went wrong; and how an operation's outcome becomes one. The codes and all their
 // texts are the rows of Exits.def.
 #include "Outcome.h"
-#include "client/BackupSettings.h"
+#include "settings/BackupSettings.h"
 
 enum class BackupExit : int {
 #define BD_EXIT(name, code, ...) name = code,

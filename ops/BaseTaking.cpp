@@ -1,8 +1,8 @@
 #include "BaseTaking.h"
 
 #include "base/Error.h"
-#include "client/FileExistsIn.h"
-#include "client/UnlinkedFile.h"
+#include "base/FileExistsIn.h"
+#include "base/UnlinkedFile.h"
 
 namespace ops {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "client/BaseGuard.h"
-#include "client/LockRecord.h"
+#include "basefiles/BaseGuard.h"
+#include "basefiles/LockRecord.h"
 
 namespace ops {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/Error.h"
-#include "client/ClientLog.h"
+#include "clientrun/ClientLog.h"
 
 bool JournalClientLog(const std::wstring& log, const FileState& before, ClientReport& report,
                       const ClientLogCopy& copy) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Report.h"
-#include "client/FileState.h"
+#include "base/FileState.h"
 
 struct ClientLogCopy {
     // The log is the step's own record (the dump's): one the client did not write raises the

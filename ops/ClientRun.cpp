@@ -69,3 +69,7 @@ void StopOperation(ClientReport& report, const std::wstring& reason, ops::Step s
     ReportFailure(report, reason, step);
     throw ops::OperationFailure(ops::Failure::Stopped, reason);
 }
+
+ClientSetup ClientSetupOf(const ClientSettings& settings, DWORD timeoutMs) {
+    return {.clientExe = settings.clientExe, .permissionCode = settings.permissionCode, .timeoutMs = timeoutMs};
+}

@@ -8,8 +8,9 @@
 
 #include "Outcome.h"
 #include "Report.h"
-#include "client/Login.h"
-#include "client/Runner.h"
+#include "clientrun/Login.h"
+#include "clientrun/Runner.h"
+#include "settings/Settings.h"
 
 // The client settings, and how long a run may take: the window waits as long as the client
 // runs; an unattended run, which nobody can answer, ends a run past its time-out.
@@ -18,6 +19,9 @@ struct ClientSetup {
     std::wstring permissionCode;
     DWORD timeoutMs = INFINITE;
 };
+
+// The [Client] settings as a run takes them.
+ClientSetup ClientSetupOf(const ClientSettings& settings, DWORD timeoutMs = INFINITE);
 
 // Runs the client and waits for its end; returns the client's exit code, its own verdict on the
 // run (0: it did what it was asked), for the operation to weigh with what the files say. A client

@@ -6,11 +6,11 @@
 
 #include "base/Error.h"
 
-#include "client/ClientArgs.h"
-#include "client/ClientPath.h"
-#include "client/DateTimeText.h"
-#include "client/FileExistsIn.h"
-#include "client/FileState.h"
+#include "clientrun/ClientArgs.h"
+#include "basefiles/ClientPath.h"
+#include "base/DateTimeText.h"
+#include "base/FileExistsIn.h"
+#include "base/FileState.h"
 
 namespace {
 

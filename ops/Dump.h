@@ -1,7 +1,7 @@
 #pragma once
 // Dumping the infobase into a dated file in the archive folder, and the client's log into the journal.
 #include "ClientRun.h"
-#include "client/RunLogFolder.h"
+#include "clientrun/RunLogFolder.h"
 
 struct DumpOutcome {
     std::wstring file; // the dump file of this run

@@ -1,7 +1,7 @@
 #include "Launch.h"
 
-#include "client/ClientArgs.h"
-#include "client/FileExistsIn.h"
+#include "clientrun/ClientArgs.h"
+#include "base/FileExistsIn.h"
 
 ops::Outcome LaunchBase(const ClientSetup& client, const client::Login& login, const std::wstring& mode, ClientReport& report) {
     return ops::Attempt([&] {

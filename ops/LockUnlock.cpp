@@ -2,9 +2,9 @@
 
 #include "ClientLogJournal.h"
 
-#include "client/ClientArgs.h"
-#include "client/FileExistsIn.h"
-#include "client/FileState.h"
+#include "clientrun/ClientArgs.h"
+#include "base/FileExistsIn.h"
+#include "base/FileState.h"
 
 namespace {
 

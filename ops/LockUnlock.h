@@ -2,7 +2,7 @@
 // Locking the infobase against the users' sessions, and lifting the lock.
 #include "ClientRun.h"
 
-#include "client/RunLogFolder.h"
+#include "clientrun/RunLogFolder.h"
 
 // Done when the client ended well and the marker file says it took: present after the lock, gone
 // after the unlock; NotDone when the marker says otherwise, ClientFailed when the client ended with

@@ -2,7 +2,7 @@
 #include "Connection.h"
 #include "automation/Automation.h"
 #include "automation/Convert.h"
-#include "client/DateTimeText.h"
+#include "base/DateTimeText.h"
 
 namespace {
 

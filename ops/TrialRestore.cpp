@@ -7,17 +7,17 @@
 #include <optional>
 #include <vector>
 
-#include "client/ClientPath.h"
+#include "basefiles/ClientPath.h"
 #include "automation/Automation.h"
 #include "automation/ConnectionString.h"
 #include "automation/Convert.h"
-#include "client/ClientArgs.h"
-#include "client/ClientLog.h"
-#include "client/FileState.h"
-#include "client/FolderTree.h"
-#include "client/FullPath.h"
-#include "client/RunLogFolder.h"
-#include "client/ScratchMark.h"
+#include "clientrun/ClientArgs.h"
+#include "clientrun/ClientLog.h"
+#include "base/FileState.h"
+#include "basefiles/FolderTree.h"
+#include "base/FullPath.h"
+#include "clientrun/RunLogFolder.h"
+#include "basefiles/ScratchMark.h"
 
 namespace {
 
@@ -232,4 +232,8 @@ void RemoveLeftoverTrials(const std::vector<std::wstring>& folders, const std::w
         seen.push_back(folder);
         RemoveLeftoversIn(folder, infobase, report);
     }
+}
+
+std::wstring ScratchParentOf(const std::wstring& archiveFolder, const std::wstring& verifyFolder) {
+    return verifyFolder.empty() ? archiveFolder : verifyFolder;
 }

@@ -10,6 +10,10 @@
 #include "BackupExit.h"
 #include "ClientRun.h"
 
+// Where the scratch base of a dump goes: VerifyFolder when the settings give one, else the
+// archive folder.
+std::wstring ScratchParentOf(const std::wstring& archiveFolder, const std::wstring& verifyFolder);
+
 struct TrialPlan {
     std::wstring dumpFile;
     std::wstring scratchParent;  // the scratch base is a new folder made inside it

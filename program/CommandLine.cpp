@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "client/Settings.h"
+#include "settings/Settings.h"
 #include "base/Handle.h"
 
 namespace {

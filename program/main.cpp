@@ -5,7 +5,7 @@
 #include "Commands.h"
 #include "app/Unit1.h"
 #include "app/WindowRun.h"
-#include "client/DateTimeText.h"
+#include "base/DateTimeText.h"
 #include "ui/Application.h"
 #include "base/Com.h"
 

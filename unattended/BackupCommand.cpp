@@ -1,7 +1,6 @@
 #include "BackupCommand.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <optional>
@@ -9,12 +8,14 @@
 
 #include "BackupJournal.h"
 #include "CommandExit.h"
+#include "CommandSettings.h"
 #include "EventLog.h"
 #include "NightLetter.h"
-#include "client/ArchiveNote.h"
-#include "client/BackupSettings.h"
-#include "client/FullPath.h"
-#include "client/VisibleText.h"
+#include "basefiles/ArchiveNote.h"
+#include "settings/BackupSettings.h"
+#include "base/FullPath.h"
+#include "base/MakeFolder.h"
+#include "base/VisibleText.h"
 #include "ops/Backup.h"
 
 namespace {
@@ -95,12 +96,10 @@ Loaded LoadBases(const std::wstring& file, const std::vector<std::wstring>& name
     const std::wstring besideSettings = BackupLogPath({}, file);
     Loaded loaded;
     try {
-        loaded.values = LoadSettingsFile(file);
+        loaded.values = CommandSettings(file);
     } catch (const base::Exception& e) {
         return {{besideSettings}, Refusal{BackupExit::Settings, e.Message()}};
     }
-    if (!loaded.values)
-        return {{besideSettings}, Refusal{BackupExit::Settings, L"Файл настроек \"" + file + L"\" не найден"}};
     try {
         loaded.bases = BasesToBackUp(*loaded.values, file, names);
     } catch (const BackupSettingsError& e) {
@@ -116,31 +115,20 @@ Prepared Prepare(const SettingsFileValues& values, const BackupSettings& setting
     const std::wstring besideSettings = BackupLogPath({}, file);
     const std::vector<std::wstring> logs{settings.log, besideSettings};
     if (std::optional<Refusal> unreachable = UnreachableInfobase(settings.infobase)) return {logs, unreachable};
-    const int made = ::SHCreateDirectoryExW(nullptr, settings.archiveFolder.c_str(), nullptr);
-    if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS && made != ERROR_FILE_EXISTS) {
+    if (const DWORD made = MakeFolder(settings.archiveFolder); made != ERROR_SUCCESS) {
         return {{besideSettings},
                 Refusal{BackupExit::NoArchive, L"Не удалось создать папку архива " + settings.archiveFolder + L": " +
-                                                   base::SystemErrorText(static_cast<DWORD>(made))}};
+                                                   base::SystemErrorText(made)}};
     }
+    // The archive folder, just made, is the trial's unless VerifyFolder names another.
     if (settings.restore && !settings.verifyFolder.empty()) {
-        const int verify = ::SHCreateDirectoryExW(nullptr, settings.verifyFolder.c_str(), nullptr);
-        if (verify != ERROR_SUCCESS && verify != ERROR_ALREADY_EXISTS && verify != ERROR_FILE_EXISTS)
+        if (const DWORD made = MakeFolder(settings.verifyFolder); made != ERROR_SUCCESS)
             return {logs, Refusal{BackupExit::NoArchive, L"Не удалось создать папку пробной загрузки " +
-                                                             settings.verifyFolder + L": " +
-                                                             base::SystemErrorText(static_cast<DWORD>(verify))}};
+                                                             settings.verifyFolder + L": " + base::SystemErrorText(made)}};
     }
     std::vector<std::wstring> notes;
     if (std::optional<Refusal> taken = ClaimArchive(settings, file, notes)) return {logs, taken};
-    const ClientSettings clientSettings = ClientSettingsOf(values);
-    return {logs,
-            std::nullopt,
-            {clientSettings.clientExe, clientSettings.permissionCode, settings.timeoutMs},
-            {{settings.infobase, settings.user, settings.password},
-             settings.archiveFolder,
-             settings.lock,
-             settings.keep,
-             settings.restore ? ops::Verify::Restore : ops::Verify::File,
-             settings.verifyFolder},
+    return {logs, std::nullopt, ClientSetupOf(ClientSettingsOf(values), settings.timeoutMs), BackupPlanOf(settings),
             notes};
 }
 

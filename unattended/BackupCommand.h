@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/BackupSettings.h"
+#include "settings/BackupSettings.h"
 #include "ops/BackupExit.h"
 
 // Every base of the file, or only those named (/base), one after another.

@@ -1,6 +1,6 @@
 #include "BackupJournal.h"
 
-#include "client/DateTimeText.h"
+#include "base/DateTimeText.h"
 #include "base/Error.h"
 
 std::optional<size_t> BackupJournal::Open(const std::vector<std::wstring>& paths) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Console.h"
-#include "client/JournalFile.h"
+#include "base/JournalFile.h"
 #include "ops/Report.h"
 
 // A nightly run writes a kilobyte or two (a long client log, cut by the journal's limits, rarely

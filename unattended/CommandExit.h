@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/Error.h"
-#include "client/BackupSettings.h"
+#include "settings/BackupSettings.h"
 #include "ops/BackupExit.h"
 
 // What /test-mail ends with: its 2 and 3 are its own, not those of /backup.

@@ -2,7 +2,7 @@
 
 #include "BackupJournal.h"
 #include "EventLog.h"
-#include "client/BackupSettings.h"
+#include "settings/BackupSettings.h"
 
 BackupExit RefuseCommandLine(const std::wstring& why, const std::wstring& settingsFile, bool night) {
     BackupJournal journal;

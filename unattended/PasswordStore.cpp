@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "base/Error.h"
-#include "client/FileBytes.h"
-#include "client/Protect.h"
-#include "client/Settings.h"
-#include "client/SettingsEdit.h"
-#include "client/SettingsFileWrite.h"
-#include "client/SettingsText.h"
+#include "base/FileBytes.h"
+#include "settings/Protect.h"
+#include "settings/Settings.h"
+#include "settings/SettingsEdit.h"
+#include "settings/SettingsFileWrite.h"
+#include "settings/SettingsText.h"
 
 void SavePassword(const std::wstring& file, const std::wstring& password, const PasswordPlace& place) {
     const std::wstring& baseName = place.base;

@@ -1,5 +1,6 @@
 #include "TestMailCommand.h"
 
+#include "CommandSettings.h"
 #include "Console.h"
 #include "NightLetter.h"
 #include "base/Error.h"
@@ -16,12 +17,7 @@ const wchar_t* SecurityName(MailSecurity security) {
 }
 
 MailTestExit TestMail(const std::wstring& file, Console& console, MailTestExit& now) {
-    const std::optional<SettingsFileValues> values = LoadSettingsFile(file);
-    if (!values) {
-        console.Line(L"Файл настроек \"" + file + L"\" не найден");
-        return MailTestExit::Settings;
-    }
-    const std::optional<MailSettings> mail = MailSettingsOf(*values, file);
+    const std::optional<MailSettings> mail = MailSettingsOf(CommandSettings(file), file);
     if (!mail) {
         console.Line(L"В файле настроек \"" + file + L"\" нет раздела [Mail]");
         return MailTestExit::Settings;

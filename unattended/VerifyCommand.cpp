@@ -1,7 +1,6 @@
 #include "VerifyCommand.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <optional>
 #include <vector>
@@ -9,8 +8,10 @@
 #include "BackupCommand.h"
 #include "BackupJournal.h"
 #include "CommandExit.h"
-#include "client/BackupSettings.h"
-#include "client/FileState.h"
+#include "CommandSettings.h"
+#include "settings/BackupSettings.h"
+#include "base/FileState.h"
+#include "base/MakeFolder.h"
 #include "ops/TrialRestore.h"
 
 namespace {
@@ -46,10 +47,9 @@ private:
 
 BackupExit Verify(const std::wstring& dumpFile, const std::wstring& file, LazyJournal& log, BackupExit& now) {
     const std::wstring besideSettings = BackupLogPath({}, file);
-    const std::optional<SettingsFileValues> values = LoadSettingsFile(file);
-    if (!values) return Refuse(log(), BackupExit::Settings, L"Файл настроек \"" + file + L"\" не найден");
-    log.GoTo({BackupLogPath(values->backup, file), besideSettings});
-    const BackupSettings settings = BackupSettingsOf(*values, file);
+    const SettingsFileValues values = CommandSettings(file);
+    log.GoTo({BackupLogPath(values.backup, file), besideSettings});
+    const BackupSettings settings = BackupSettingsOf(values, file);
     log.GoTo({settings.log, besideSettings});
     // Past the settings, whatever fails leaves the dump unchecked, not bad.
     now = BackupExit::NoArchive;
@@ -57,16 +57,18 @@ BackupExit Verify(const std::wstring& dumpFile, const std::wstring& file, LazyJo
     journal.Journal(L" Проверка выгрузки " + dumpFile + L" пробной загрузкой (bdadmin81 /verify)");
     if (!StateOf(dumpFile).exists)
         return Refuse(journal, BackupExit::NotLoadable, L"Выгрузка не загружается: нет файла " + dumpFile);
-    const std::wstring parent = settings.verifyFolder.empty() ? settings.archiveFolder : settings.verifyFolder;
-    const int made = ::SHCreateDirectoryExW(nullptr, parent.c_str(), nullptr);
-    if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS && made != ERROR_FILE_EXISTS)
+    const std::wstring parent = ScratchParentOf(settings.archiveFolder, settings.verifyFolder);
+    if (const DWORD made = MakeFolder(parent); made != ERROR_SUCCESS)
         return Refuse(journal, BackupExit::NoArchive,
-                      L"Не удалось создать папку пробной загрузки " + parent + L": " +
-                          base::SystemErrorText(static_cast<DWORD>(made)));
-    const ClientSettings client = ClientSettingsOf(*values);
+                      L"Не удалось создать папку пробной загрузки " + parent + L": " + base::SystemErrorText(made));
     RemoveLeftoverTrials({parent, settings.archiveFolder}, settings.infobase, journal);
-    const ops::Outcome loaded = TrialRestore({client.clientExe, client.permissionCode, settings.timeoutMs},
-                                        {dumpFile, parent, settings.user, settings.password, settings.infobase}, journal);
+    const ops::Outcome loaded = TrialRestore(ClientSetupOf(ClientSettingsOf(values), settings.timeoutMs),
+                                             {.dumpFile = dumpFile,
+                                              .scratchParent = parent,
+                                              .user = settings.user,
+                                              .password = settings.password,
+                                              .infobase = settings.infobase},
+                                             journal);
     const BackupExit exit = TrialExit(loaded, journal);
     journal.Journal(EndLine(exit));
     return exit;

@@ -11,8 +11,8 @@
 #include "RecordingReport.h"
 #include "ops/Dump.h"
 #include "ops/TrialRestore.h"
-#include "client/FolderTree.h"
-#include "client/ScratchMark.h"
+#include "basefiles/FolderTree.h"
+#include "basefiles/ScratchMark.h"
 #include "base/Text.h"
 
 namespace {

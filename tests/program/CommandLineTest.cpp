@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "base/Text.h"
-#include "client/Settings.h"
+#include "settings/Settings.h"
 #include "program/CommandLine.h"
 
 namespace command {

@@ -8,8 +8,8 @@
 #include "TextBytes.h"
 #include "base/Error.h"
 #include "base/Text.h"
-#include "client/Protect.h"
-#include "client/SettingsText.h"
+#include "settings/Protect.h"
+#include "settings/SettingsText.h"
 #include "unattended/PasswordStore.h"
 
 using e2e::Ansi;

@@ -3,8 +3,8 @@
 
 #include "Paths.h"
 #include "base/Error.h"
-#include "client/Protect.h"
-#include "client/Settings.h"
+#include "settings/Protect.h"
+#include "settings/Settings.h"
 #include "unattended/PasswordStore.h"
 
 namespace {
