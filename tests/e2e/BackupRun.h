@@ -122,19 +122,23 @@ protected:
     // The console's lines as they are, for the commands that print no time stamps.
     std::vector<std::wstring> PrintedLines() const { return TextLines(work / L"stdout.txt"); }
     StandinRecord Record() const { return ReadStandinRecord(recordFile); }
-    // A night cut short, as by a reboot: /backup on the settings text until `reached` holds (and
-    // settleMs more), then the tool and every client it started end with no word. False when the
-    // run never got there.
-    bool CutNight(const std::string& ini, const std::function<bool()>& reached, DWORD settleMs = 0) {
+    // /backup on the settings text, started and not waited for.
+    std::unique_ptr<Program> StartNight(const std::string& ini) {
         WriteFileUtf8(settings, ini);
         LaunchOptions options;
         options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
         options.arguments = L"/backup \"" + settings + L"\"";
         options.waitIdle = false;
-        Program program(BdAdminExe(), options);
+        return std::make_unique<Program>(BdAdminExe(), options);
+    }
+    // A night cut short, as by a reboot: /backup on the settings text until `reached` holds (and
+    // settleMs more), then the tool and every client it started end with no word. False when the
+    // run never got there.
+    bool CutNight(const std::string& ini, const std::function<bool()>& reached, DWORD settleMs = 0) {
+        const std::unique_ptr<Program> program = StartNight(ini);
         const bool there = WaitUntil(reached, 30000);
         if (there) ::Sleep(settleMs);
-        program.Kill();
+        program->Kill();
         for (const StartedRun& s : Record().started) {
             base::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, s.pid));
             if (!process) continue;

@@ -173,16 +173,11 @@ TEST_F(Backup, BaseFolderGoneAfterTheLockGivesTwelveAndSaysTheBaseMayStayLocked)
     std::string ini = Ini("");
     const std::string key = "Infobase=" + base::WideToUtf8(base);
     ini.replace(ini.find(key), key.size(), "Infobase=" + base::WideToUtf8(onShare));
-    WriteFileUtf8(settings, ini);
-    LaunchOptions options;
-    options.environment = {{L"BDADMIN_STANDIN_RECORD", recordFile}};
-    options.arguments = L"/backup \"" + settings + L"\"";
-    options.waitIdle = false;
-    Program program(BdAdminExe(), options);
+    const std::unique_ptr<Program> program = StartNight(ini);
     ASSERT_TRUE(WaitUntil([&] { return Record().started.size() >= 2; }, 30000)) << "the dump never began";
     ASSERT_TRUE(standin::IsLocked(base));
     share.reset();
-    EXPECT_EQ(program.WaitExit(60000), std::optional<DWORD>(12));
+    EXPECT_EQ(program->WaitExit(60000), std::optional<DWORD>(12));
     EXPECT_TRUE(standin::IsLocked(base));
     EXPECT_TRUE(PathExists(LockRecordFile(base))) << "the next run must know the lock for ours";
     const std::vector<std::wstring> log = Log();
