@@ -73,3 +73,27 @@ bool DeleteUnlinked(const std::wstring& path, const std::wstring& what) {
         base::ThrowLastError(what);
     return true;
 }
+
+void WriteInPlace(const std::wstring& path, const std::wstring& temporary, std::string_view bytes, bool replace,
+                  const std::wstring& what) {
+    {
+        base::UniqueFile file = OpenUnlinked(temporary, GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, what);
+        DWORD written = 0;
+        if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+            written != bytes.size() || !::FlushFileBuffers(file.get())) {
+            // A short write with no error of its own is a full disk.
+            const DWORD code = ::GetLastError() ? ::GetLastError() : ERROR_DISK_FULL;
+            FILE_DISPOSITION_INFO remove{TRUE};
+            ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
+            throw base::SystemError(code, what);
+        }
+    }
+    if (::MoveFileExW(temporary.c_str(), path.c_str(), (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH))
+        return;
+    const DWORD code = ::GetLastError();
+    try {
+        DeleteUnlinked(temporary, what);
+    } catch (const base::Exception&) {
+    }
+    throw base::SystemError(code, what);
+}

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "base/Error.h"
 #include "base/Handle.h"
@@ -35,6 +36,13 @@ void CheckPlainFile(HANDLE file, const std::wstring& path);
 // Deletes the file through its own handle (FILE_FLAG_OPEN_REPARSE_POINT, checked as above): a link
 // planted under the name is refused, never followed. False when there was no file.
 bool DeleteUnlinked(const std::wstring& path, const std::wstring& what);
+
+// Writes `bytes` whole into `temporary`, a new file (no link followed), flushed, then puts it in
+// place of `path` (replacing what is there when `replace`): a run cut short never leaves half a
+// file under its name. A temporary that cannot be written or put in place is removed again.
+// Raises base::SystemError with `what`, ForeignFile for a name planted under the temporary one.
+void WriteInPlace(const std::wstring& path, const std::wstring& temporary, std::string_view bytes, bool replace,
+                  const std::wstring& what);
 
 // The same for a file that must still have `size` bytes: one of another size is left.
 enum class Deletion { Deleted, Missing, OtherSize };

@@ -161,24 +161,7 @@ void DumpLedger::Write() const {
     const std::wstring temporary = InFolder(archive_, L"bdadmin81-dumps." + std::to_wstring(::GetCurrentProcessId()) +
                                                           L".tmp");
     const std::wstring what = L"Не удалось записать учёт выгрузок " + path;
-    {
-        base::UniqueFile file = OpenUnlinked(temporary, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, what);
-        DWORD written = 0;
-        if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-            written != bytes.size() || !::FlushFileBuffers(file.get())) {
-            const DWORD code = ::GetLastError();
-            FILE_DISPOSITION_INFO remove{TRUE};
-            ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
-            throw base::SystemError(code, what);
-        }
-    }
-    if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
-    const DWORD code = ::GetLastError();
-    try {
-        DeleteUnlinked(temporary, what);
-    } catch (const base::Exception&) {
-    }
-    throw base::SystemError(code, what);
+    WriteInPlace(path, temporary, bytes, true, what);
 }
 
 std::vector<LedgerEntry> EntriesBeyond(std::vector<LedgerEntry> entries, unsigned keep, const std::wstring& currentName) {

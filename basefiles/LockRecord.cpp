@@ -74,13 +74,6 @@ std::optional<std::wstring> SealedOurs(HANDLE file, const std::wstring& folder) 
     return text;
 }
 
-void WriteAll(HANDLE file, const std::string& bytes, const std::wstring& what) {
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size() || !::FlushFileBuffers(file))
-        throw base::SystemError(::GetLastError(), what);
-}
-
 // Written whole under a temporary name of ours, then put in the record's place: a run cut
 // short never leaves half a record. Only one run of ours works on a base (BaseGuard.h), so the
 // temporary name is fixed and what an interrupted run left there goes first; anything planted
@@ -91,24 +84,7 @@ void WriteRecord(const std::wstring& folder, const std::wstring& line, const std
     const std::wstring sealed = Seal(kPurpose, L"record=backup-lock\r\nbase=" + FolderWithoutTrailingSeparators(folder) +
                                                    L"\r\nline=" + line + fields);
     DeleteUnlinked(temporary, what);
-    {
-        base::UniqueFile file = OpenUnlinked(temporary, GENERIC_WRITE | DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, what);
-        try {
-            WriteAll(file.get(), base::WideToUtf8(line + L"\r\nseal=" + sealed + L"\r\n"), what);
-        } catch (const base::Exception&) {
-            FILE_DISPOSITION_INFO remove{TRUE};
-            ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
-            throw;
-        }
-    }
-    if (::MoveFileExW(temporary.c_str(), path.c_str(), (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH))
-        return;
-    const DWORD code = ::GetLastError();
-    try {
-        DeleteUnlinked(temporary, what);
-    } catch (const base::Exception&) {
-    }
-    throw base::SystemError(code, what);
+    WriteInPlace(path, temporary, base::WideToUtf8(line + L"\r\nseal=" + sealed + L"\r\n"), replace, what);
 }
 
 } // namespace
