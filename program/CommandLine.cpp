@@ -130,10 +130,11 @@ Words Read(const std::vector<std::wstring>& args) {
 // A wrong command line is journaled beside the settings file it names, else beside the
 // program's own: where the administrator looks for the run's log when its settings give none.
 std::wstring FaultFile(const std::vector<std::wstring>& args, Name command) {
-    // After /verify the first name is the dump's; a name after /base is a base's.
+    // After /verify the first name is the dump's; a name after /base is a base's, after /at and /user
+    // of /schedule a time's and a user's.
     size_t skip = command == Name::Verify ? 1 : 0;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (IsSwitch(args[i], L"base")) ++i;
+        if (IsSwitch(args[i], L"base") || (command == Name::Schedule && (IsSwitch(args[i], L"at") || IsSwitch(args[i], L"user")))) ++i;
         else if (LooksLikeSwitch(args[i])) continue;
         else if (skip > 0) --skip;
         else return FullPath(args[i]);
