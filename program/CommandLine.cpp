@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "settings/Settings.h"
@@ -19,13 +20,14 @@ bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
 }
 
 // Which of our commands a switch names, told once for the whole line.
-enum class Name { None, Backup, SetPassword, Verify, TestMail, RegisterEventLog };
+enum class Name { None, Backup, SetPassword, Verify, TestMail, RegisterEventLog, Schedule, Unschedule, Status };
 
 Name NameOf(const std::wstring& arg) {
     static constexpr std::pair<const wchar_t*, Name> names[] = {
         {L"backup", Name::Backup},      {L"set-password", Name::SetPassword},
         {L"verify", Name::Verify},      {L"test-mail", Name::TestMail},
-        {L"register-eventlog", Name::RegisterEventLog},
+        {L"register-eventlog", Name::RegisterEventLog}, {L"schedule", Name::Schedule},
+        {L"unschedule", Name::Unschedule}, {L"status", Name::Status},
     };
     for (const auto& [text, name] : names)
         if (IsSwitch(arg, text)) return name;
@@ -46,13 +48,27 @@ std::wstring FullPath(const std::wstring& path) {
 
 constexpr wchar_t kExpected[] =
     L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя> | /mail], "
-    L"/verify \"<файл .dt>\" [файл настроек] или /test-mail [файл настроек]; однократно: /register-eventlog";
+    L"/verify \"<файл .dt>\" [файл настроек], /test-mail [файл настроек], /schedule [файл настроек] [/at ЧЧ:ММ] "
+    L"[/user ДОМЕН\\имя], /unschedule [файл настроек] или /status [файл настроек] [/base <имя>]...; однократно: "
+    L"/register-eventlog";
+
+// "2:00", "02:00", "23:59": the hour and the minute.
+std::optional<std::pair<unsigned short, unsigned short>> ClockOf(const std::wstring& text) {
+    const size_t colon = text.find(L':');
+    if (colon == std::wstring::npos || colon == 0 || colon > 2 || text.size() != colon + 3 ||
+        text.find_first_not_of(L"0123456789:") != std::wstring::npos || text.find(L':', colon + 1) != std::wstring::npos)
+        return std::nullopt;
+    const int hour = std::stoi(text.substr(0, colon)), minute = std::stoi(text.substr(colon + 1));
+    if (hour > 23 || minute > 59) return std::nullopt;
+    return std::pair{static_cast<unsigned short>(hour), static_cast<unsigned short>(minute)};
+}
 
 // The command line as read: the command, the file names after it, the bases of /base.
 struct Words {
     Name command;
     std::vector<std::wstring> files, bases;
     bool mail = false;  // /set-password /mail
+    std::wstring at, user; // /schedule /at, /user
     std::wstring fault; // empty when the line is right
 };
 
@@ -74,7 +90,15 @@ Words Read(const std::vector<std::wstring>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         if (IsSwitch(args[i], L"mail") && line.command == Name::SetPassword) {
             line.mail = true;
-        } else if (IsSwitch(args[i], L"base") && line.command != Name::Verify && line.command != Name::TestMail) {
+        } else if ((IsSwitch(args[i], L"at") || IsSwitch(args[i], L"user")) && line.command == Name::Schedule) {
+            const bool at = IsSwitch(args[i], L"at");
+            if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
+                return fail(at ? L"после /at ожидается время запуска ЧЧ:ММ" : L"после /user ожидается пользователь Windows ДОМЕН\\имя");
+            std::wstring& value = at ? line.at : line.user;
+            if (!value.empty()) return fail(std::wstring(at ? L"/at" : L"/user") + L" задаётся не больше одного раза");
+            value = args[++i];
+        } else if (IsSwitch(args[i], L"base") &&
+                   (line.command == Name::Backup || line.command == Name::SetPassword || line.command == Name::Status)) {
             if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
                 return fail(L"после /base ожидается имя базы (раздела [Backup <имя>])");
             line.bases.push_back(args[++i]);
@@ -96,6 +120,8 @@ Words Read(const std::vector<std::wstring>& args) {
     if (line.files.size() > 1) return fail(L"после " + args[0] + L" ожидается не больше одного файла настроек");
     if (line.command == Name::SetPassword && line.bases.size() > 1)
         return fail(L"/set-password записывает пароль одной базы: /base задаётся не больше одного раза");
+    if (!line.at.empty() && !ClockOf(line.at))
+        return fail(L"время после /at — ЧЧ:ММ от 00:00 до 23:59, а не " + line.at.substr(0, 40));
     if (line.mail && !line.bases.empty())
         return fail(L"/set-password записывает пароль базы (/base) или почты (/mail), а не оба сразу");
     return line;
@@ -104,10 +130,11 @@ Words Read(const std::vector<std::wstring>& args) {
 // A wrong command line is journaled beside the settings file it names, else beside the
 // program's own: where the administrator looks for the run's log when its settings give none.
 std::wstring FaultFile(const std::vector<std::wstring>& args, Name command) {
-    // After /verify the first name is the dump's; a name after /base is a base's.
+    // After /verify the first name is the dump's; a name after /base is a base's, after /at and /user
+    // of /schedule a time's and a user's.
     size_t skip = command == Name::Verify ? 1 : 0;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (IsSwitch(args[i], L"base")) ++i;
+        if (IsSwitch(args[i], L"base") || (command == Name::Schedule && (IsSwitch(args[i], L"at") || IsSwitch(args[i], L"user")))) ++i;
         else if (LooksLikeSwitch(args[i])) continue;
         else if (skip > 0) --skip;
         else return FullPath(args[i]);
@@ -141,6 +168,12 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
     case Name::Verify: return command::Verify{FullPath(line.files[0]), file(1)};
     case Name::TestMail: return command::TestMail{file(0)};
     case Name::RegisterEventLog: return command::RegisterEventLog{};
+    case Name::Schedule: {
+        const auto clock = line.at.empty() ? std::pair<unsigned short, unsigned short>{2, 0} : *ClockOf(line.at);
+        return command::Schedule{file(0), clock.first, clock.second, line.user};
+    }
+    case Name::Unschedule: return command::Unschedule{file(0)};
+    case Name::Status: return command::Status{file(0), line.bases};
     case Name::None: break;
     }
     // Read finds a fault in every line whose first word is none of our commands.

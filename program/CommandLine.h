@@ -6,6 +6,9 @@
 //   bdadmin81.exe /verify "<file.dt>" [settings file]  a trial restore of one dump
 //   bdadmin81.exe /test-mail [settings file]     a test letter as [Mail] says, the exchange printed
 //   bdadmin81.exe /register-eventlog             the event log's source, once, as administrator
+//   bdadmin81.exe /schedule [settings file] [/at HH:MM] [/user DOMAIN\name]   the nightly task
+//   bdadmin81.exe /unschedule [settings file]    that task removed
+//   bdadmin81.exe /status [settings file] [/base <name>]...   whether every base is safe
 // Without a file, bdadmin81.ini beside the program. Any other switch (/ or - first), a switch after
 // the file, or more than one file is a wrong command line (code 1, no window); arguments that are
 // no switches open the window as none do.
@@ -35,6 +38,21 @@ struct TestMail {
     std::wstring file;
     bool operator==(const TestMail&) const = default;
 };
+struct Schedule {
+    std::wstring file;
+    unsigned short hour = 2, minute = 0; // /at HH:MM
+    std::wstring user;                   // /user; empty: the user running the command
+    bool operator==(const Schedule&) const = default;
+};
+struct Unschedule {
+    std::wstring file;
+    bool operator==(const Unschedule&) const = default;
+};
+struct Status {
+    std::wstring file;
+    std::vector<std::wstring> bases; // /base <name>..., none: every base of the file
+    bool operator==(const Status&) const = default;
+};
 struct RegisterEventLog {
     bool operator==(const RegisterEventLog&) const = default;
 };
@@ -52,7 +70,8 @@ struct Fault {
 } // namespace command
 
 using Command = std::variant<command::Window, command::Backup, command::SetPassword, command::Verify,
-                             command::TestMail, command::RegisterEventLog, command::Fault>;
+                             command::TestMail, command::RegisterEventLog, command::Schedule,
+                             command::Unschedule, command::Status, command::Fault>;
 
 // The arguments after the program's own path, as the system splits them.
 std::vector<std::wstring> ProgramArguments();

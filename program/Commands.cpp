@@ -5,6 +5,8 @@
 #include "unattended/CommandLineRefusal.h"
 #include "unattended/EventSource.h"
 #include "unattended/PasswordWindow.h"
+#include "unattended/ScheduleCommand.h"
+#include "unattended/StatusCommand.h"
 #include "unattended/TestMailCommand.h"
 #include "unattended/VerifyCommand.h"
 
@@ -16,6 +18,9 @@ std::optional<int> RunCommand(const std::vector<std::wstring>& args) {
     if (const auto* c = std::get_if<command::SetPassword>(&line)) return ExitCode(RunSetPasswordCommand(c->file, {c->base, c->mail}));
     if (const auto* c = std::get_if<command::Verify>(&line)) return ExitCode(RunVerifyCommand(c->dump, c->file));
     if (const auto* c = std::get_if<command::TestMail>(&line)) return ExitCode(RunTestMailCommand(c->file));
-    static_assert(std::variant_size_v<Command> == 7, "a new command is run above");
+    if (const auto* c = std::get_if<command::Schedule>(&line)) return ExitCode(RunScheduleCommand({c->file, c->hour, c->minute, c->user}));
+    if (const auto* c = std::get_if<command::Unschedule>(&line)) return ExitCode(RunUnscheduleCommand(c->file));
+    if (const auto* c = std::get_if<command::Status>(&line)) return ExitCode(RunStatusCommand(c->file, c->bases));
+    static_assert(std::variant_size_v<Command> == 10, "a new command is run above");
     return ExitCode(RunRegisterEventLogCommand());
 }

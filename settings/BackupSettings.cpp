@@ -77,6 +77,20 @@ DWORD Minutes(const SettingValue& value, const std::wstring& file) {
     return static_cast<DWORD>(minutes * 60000 + 0.5);
 }
 
+// Hours, a decimal point or comma allowed, at most a year.
+unsigned AgeMinutes(const SettingValue& value, const std::wstring& file) {
+    std::wstring t = value.text;
+    for (wchar_t& c : t)
+        if (c == L',') c = L'.';
+    wchar_t* end = nullptr;
+    const double hours = std::wcstod(t.c_str(), &end);
+    if (t.empty() || t.find_first_not_of(L"0123456789.") != std::wstring::npos || *end || !(hours > 0) ||
+        hours > 366 * 24)
+        Fail(SettingsFault::Malformed, file, value.line,
+             L"MaxAge должен быть числом часов больше 0 (не больше года), а не " + value.text.substr(0, 40));
+    return std::max(1u, static_cast<unsigned>(hours * 60 + 0.5));
+}
+
 } // namespace
 
 std::wstring BackupLogPath(const BackupValues& b, const std::wstring& file) {
@@ -86,7 +100,7 @@ std::wstring BackupLogPath(const BackupValues& b, const std::wstring& file) {
     return InFolder(FolderOf(file), kBackupLogName);
 }
 
-BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file) {
+BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file, Passwords passwords) {
     const BackupValues& b = values.backup;
     if (!b.line) Fail(SettingsFault::Malformed, file, 0, L"нет раздела [Backup]");
     BackupSettings s;
@@ -109,6 +123,7 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
     if (b.lock) s.lock = YesNo(*b.lock, file);
     if (b.keep) s.keep = WholeNumber(*b.keep, file);
     if (b.timeout) s.timeoutMs = Minutes(*b.timeout, file);
+    if (b.maxAge) s.maxAgeMinutes = AgeMinutes(*b.maxAge, file);
     s.log = BackupLogPath(b, file);
     if (b.verify) s.restore = RestoreOrFile(*b.verify, file);
     if (b.verifyFolder && !b.verifyFolder->text.empty()) {
@@ -121,6 +136,7 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
     }
 
     // The password comes last: a file with other faults is mended first.
+    if (passwords == Passwords::Skip) return s;
     if (!b.password || b.password->text.empty())
         Fail(SettingsFault::NoPassword, file, b.password ? b.password->line : b.line,
              L"пароль (Password) не задан; " + SetPasswordHint(file));
@@ -145,7 +161,7 @@ BackupValues Over(const BackupValues& defaults, const BackupValues& own) {
     v.line = own.line;
     for (auto field : {&BackupValues::infobase, &BackupValues::archiveFolder, &BackupValues::user,
                        &BackupValues::password, &BackupValues::lock, &BackupValues::keep, &BackupValues::timeout,
-                       &BackupValues::log, &BackupValues::verify, &BackupValues::verifyFolder})
+                       &BackupValues::log, &BackupValues::verify, &BackupValues::verifyFolder, &BackupValues::maxAge})
         if (own.*field) v.*field = own.*field;
     return v;
 }
@@ -157,13 +173,13 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 } // namespace
 
 std::vector<BaseBackup> BasesToBackUp(const SettingsFileValues& values, const std::wstring& file,
-                                      const std::vector<std::wstring>& names) {
+                                      const std::vector<std::wstring>& names, Passwords passwords) {
     std::vector<BaseBackup> all;
     if (values.bases.empty()) {
         if (!names.empty())
             Fail(SettingsFault::Malformed, file, 0,
                  L"нет раздела [Backup " + names.front().substr(0, 40) + L"]: в файле нет разделов баз");
-        all.push_back({L"", BackupSettingsOf(values, file), BackupLogPath(values.backup, file)});
+        all.push_back({L"", BackupSettingsOf(values, file, passwords), BackupLogPath(values.backup, file)});
         return all;
     }
     // With named bases, [Backup] holds what they share: a base's own folders are its own.
@@ -189,7 +205,7 @@ std::vector<BaseBackup> BasesToBackUp(const SettingsFileValues& values, const st
     for (const NamedBackupValues& b : values.bases) {
         SettingsFileValues one = values;
         one.backup = Over(values.backup, b.values);
-        checked.push_back({b.name, BackupSettingsOf(one, file), BackupLogPath(one.backup, file)});
+        checked.push_back({b.name, BackupSettingsOf(one, file, passwords), BackupLogPath(one.backup, file)});
     }
     for (size_t i = 0; i < checked.size(); ++i)
         for (size_t j = 0; j < i; ++j) {

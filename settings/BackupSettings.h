@@ -33,6 +33,7 @@ struct BackupSettings {
     std::wstring log;                   // the file the run's journal is appended to
     bool restore = false;               // Verify=restore: each dump loaded into a scratch base
     std::wstring verifyFolder;          // where that base goes; empty: inside the archive folder
+    unsigned maxAgeMinutes = 26 * 60;   // MaxAge: /status calls a newest dump older than this not safe
 };
 
 inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
@@ -40,7 +41,10 @@ inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
 // Checks the section and unprotects the password; raises BackupSettingsError naming the file, the
 // line and how to mend it. A path in quotes, or an archive folder that is the base's folder or lies
 // within it, is malformed. file is the settings file's full path.
-BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file);
+// Passwords::Skip leaves the password alone (a command that runs no client, as another user may).
+enum class Passwords { Unprotect, Skip };
+BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file,
+                                Passwords passwords = Passwords::Unprotect);
 
 // One base of the run: its section's name ("" for a file with [Backup] alone) and its settings.
 struct BaseBackup {
@@ -54,7 +58,8 @@ struct BaseBackup {
 // client runs, for a fault of any base, a name not in the file, Infobase or ArchiveFolder in
 // [Backup] beside named bases, and two bases with one infobase or one archive folder.
 std::vector<BaseBackup> BasesToBackUp(const SettingsFileValues& values, const std::wstring& file,
-                                      const std::vector<std::wstring>& names = {});
+                                      const std::vector<std::wstring>& names = {},
+                                      Passwords passwords = Passwords::Unprotect);
 
 // Where the journal of a run goes: Log=, else ArchiveFolder\bdadmin81-backup.log, else (nothing
 // usable known) beside the settings file; a relative path from the settings file's folder.

@@ -100,7 +100,7 @@ std::vector<Key> BackupKeys(BackupValues& b) {
     return {{L"Infobase", &b.infobase}, {L"ArchiveFolder", &b.archiveFolder}, {L"User", &b.user},
             {L"Password", &b.password}, {L"Lock", &b.lock},         {L"Keep", &b.keep},
             {L"Timeout", &b.timeout},   {L"Log", &b.log},           {L"Verify", &b.verify},
-            {L"VerifyFolder", &b.verifyFolder}};
+            {L"VerifyFolder", &b.verifyFolder}, {L"MaxAge", &b.maxAge}};
 }
 
 std::vector<Key> MailKeys(MailValues& m) {

@@ -5,7 +5,7 @@
 //   PermissionCode=ШифрДопускаБД
 //   [Backup]                      the unattended backup (bdadmin81.exe /backup); the window
 //   Infobase=... ArchiveFolder=... User=... Password=... Lock=... Keep=... Timeout=... Log=...
-//   Verify=... VerifyFolder=...
+//   Verify=... VerifyFolder=... MaxAge=... (hours: /status calls an older dump not safe)
 //   [Mail]                        the letter after a night (mail/MailSettings.h)
 //   Server=... Port=... Security=... User=... Password=... From=... To=... When=... CAFile=...
 // UTF-8 with or without a BOM, UTF-16 with its BOM, or the ANSI code page (SettingsText.h); blank
@@ -36,7 +36,7 @@ struct SettingValue {
 struct BackupValues {
     size_t line = 0; // of its header; 0 when the file has none
     std::optional<SettingValue> infobase, archiveFolder, user, password, lock, keep, timeout, log, verify,
-        verifyFolder;
+        verifyFolder, maxAge;
 };
 
 // A base of its own, [Backup <name>]: its keys override those of [Backup], which then holds

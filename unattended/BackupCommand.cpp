@@ -11,6 +11,7 @@
 #include "CommandSettings.h"
 #include "EventLog.h"
 #include "NightLetter.h"
+#include "RunRecords.h"
 #include "basefiles/ArchiveNote.h"
 #include "settings/BackupSettings.h"
 #include "base/FullPath.h"
@@ -169,6 +170,8 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
     ReportBackupEvent({base.name.empty() ? BaseDisplayName(folder) : base.name, folder, result.exit,
                        journal.LastMessage(), EventLogOf(journal)},
                       journal);
+    // After the event, whose text is the run's outcome line: /status reads this, not the log.
+    KeepRunRecord(RunRecordOf(base, result.exit, result.dumpFile), base, file, journal);
     result.log = journal.LogPath();
     if (result.name.empty()) result.name = BaseDisplayName(folder);
     result.lines = journal.Lines();

@@ -15,7 +15,25 @@ enum class MailTestExit : int { Sent = 0, Settings = 2, NotSent = 3 };
 // What /register-eventlog ends with.
 enum class RegisterExit : int { Registered = 0, Refused = 2 };
 
+// What /schedule and /unschedule end with: each fault of the Task Scheduler a code of its own.
+enum class ScheduleExit : int {
+    Done = 0,
+    Settings = 2,
+    Cancelled = 18,            // the password window closed without a password
+    Unreachable = 21,          // the Task Scheduler service does not answer
+    AccessDenied = 22,         // registering (for another user, or over a task of others) needs elevation
+    UnknownUser = 23,          // no such Windows user
+    WrongPassword = 24,        // the Windows password does not log the user on
+    UnreadablePasswords = 25,  // a password of the file its user cannot decrypt, or another user's task
+    NoTask = 26,               // nothing to remove
+    Refused = 27,              // any other refusal of the Task Scheduler
+};
+// What /status ends with: 0 only when every base has a proven dump younger than its MaxAge.
+enum class StatusExit : int { Safe = 0, Settings = 2, NotSafe = 20 };
+
 constexpr int ExitCode(MailTestExit exit) noexcept { return static_cast<int>(exit); }
+constexpr int ExitCode(ScheduleExit exit) noexcept { return static_cast<int>(exit); }
+constexpr int ExitCode(StatusExit exit) noexcept { return static_cast<int>(exit); }
 constexpr int ExitCode(RegisterExit exit) noexcept { return static_cast<int>(exit); }
 
 // A settings file the run cannot go on with has the code its fault names.

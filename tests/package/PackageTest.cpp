@@ -209,7 +209,7 @@ DWORD RunToExit(const std::wstring& arguments) {
 TEST(Release, ExampleWithEveryKeyUncommentedIsValidUpToThePassword) {
     const std::string uncommented = EveryKeyUncommented(ReadFileBytes(kExample));
     for (const char* key : {"\nClientExe=", "\nPermissionCode=", "\nInfobase=", "\nArchiveFolder=", "\nUser=",
-                            "\nLock=", "\nKeep=", "\nTimeout=", "\nLog=", "\nVerify=", "\nVerifyFolder="})
+                            "\nLock=", "\nKeep=", "\nTimeout=", "\nLog=", "\nVerify=", "\nVerifyFolder=", "\nMaxAge="})
         EXPECT_NE(uncommented.find(key), std::string::npos) << "the example has no line " << key + 1;
     EXPECT_EQ(uncommented.find("\nPassword="), std::string::npos) << "a placeholder password is a trap";
     TempFolder folder(L"Образец настроек");

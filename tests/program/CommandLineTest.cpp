@@ -27,6 +27,14 @@ void PrintTo(const SetPassword& v, std::ostream* os) {
 }
 void PrintTo(const Verify& v, std::ostream* os) { *os << "dump " << Text(v.dump) << " file " << Text(v.file); }
 void PrintTo(const TestMail& v, std::ostream* os) { *os << "file " << Text(v.file); }
+void PrintTo(const Schedule& v, std::ostream* os) {
+    *os << "file " << Text(v.file) << " at " << v.hour << ":" << v.minute << " user " << Text(v.user);
+}
+void PrintTo(const Unschedule& v, std::ostream* os) { *os << "file " << Text(v.file); }
+void PrintTo(const Status& v, std::ostream* os) {
+    *os << "file " << Text(v.file) << " bases";
+    for (const auto& b : v.bases) *os << " " << Text(b);
+}
 void PrintTo(const Fault& v, std::ostream* os) {
     *os << "why " << Text(v.why) << " file " << Text(v.file) << " night " << v.night;
 }
@@ -63,6 +71,12 @@ TEST(ParseCommandLine, EachCommandWithItsFields) {
         {{L"/test-mail"}, TestMail{own}},
         {{L"-Test-Mail", file}, TestMail{file}},
         {{L"/register-eventlog"}, RegisterEventLog{}},
+        {{L"/schedule"}, Schedule{own, 2, 0, L""}},
+        {{L"/Schedule", file, L"/at", L"3:05", L"/USER", L"ОФИС\\Бухгалтер"}, Schedule{file, 3, 5, L"ОФИС\\Бухгалтер"}},
+        {{L"/schedule", L"-at", L"23:59", file}, Schedule{file, 23, 59, L""}},
+        {{L"/unschedule", file}, Unschedule{file}},
+        {{L"/status"}, Status{own, {}}},
+        {{L"/status", file, L"/base", L"Склад", L"/base", L"Касса"}, Status{file, {L"Склад", L"Касса"}}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args), c.want);
 }
@@ -85,6 +99,15 @@ TEST(ParseCommandLine, FaultsNameTheirFileAndWhetherTheNightFailed) {
         {{L"/verify", dump, L"/base", L"А"}, L"неизвестный ключ /base", own, false},
         {{L"/test-mail", file, L"/mail"}, L"неизвестный ключ /mail", file, false},
         {{L"/register-eventlog", L"/backup"}, L"ключ /backup не первый", own, false},
+        {{L"/schedule", file, L"/at", L"24:00"}, L"ЧЧ:ММ от 00:00 до 23:59, а не 24:00", file, false},
+        {{L"/schedule", file, L"/at", L"2:5"}, L"а не 2:5", file, false},
+        {{L"/schedule", file, L"/at", L"02:00", L"/at", L"03:00"}, L"/at задаётся не больше одного раза", file, false},
+        {{L"/schedule", file, L"/user"}, L"после /user ожидается пользователь", file, false},
+        {{L"/schedule", L"/at", L"25:00", L"/user", L"u", L"/zip"}, L"неизвестный ключ /zip", own, false},
+        {{L"/schedule", file, L"/base", L"А"}, L"неизвестный ключ /base", file, false},
+        {{L"/unschedule", file, L"/at", L"02:00"}, L"неизвестный ключ /at", file, false},
+        {{L"/status", file, L"/user", L"А"}, L"неизвестный ключ /user", file, false},
+        {{L"/status", file, file + L"2"}, L"не больше одного файла настроек", file, false},
     };
     for (const auto& c : cases) {
         const Command got = ParseCommandLine(c.args);

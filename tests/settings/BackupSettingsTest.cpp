@@ -66,6 +66,10 @@ TEST(BackupSettings, SectionGivesItsValuesTheDefaultsAndThePasswordInMemory) {
     EXPECT_EQ(s.timeoutMs, 30000u);
     EXPECT_EQ(s.log, L"F:\\ночь.log");
     EXPECT_EQ(BackupSettingsOf(Values(PasswordLine(L"") + "Timeout=1.5\r\n"), kFile).timeoutMs, 90000u);
+    EXPECT_EQ(s.maxAgeMinutes, 26u * 60);
+    EXPECT_EQ(BackupSettingsOf(Values(PasswordLine(L"") + "MaxAge=36,5\r\n"), kFile).maxAgeMinutes, 36u * 60 + 30);
+    // A command that runs no client reads no password: one another user wrote is no fault then.
+    EXPECT_EQ(BackupSettingsOf(Values("Password=dpapi:AAAA\r\n"), kFile, Passwords::Skip).password, L"");
 }
 
 TEST(BackupSettings, EachFaultItsKindAndALineToMendIt) {
@@ -81,6 +85,8 @@ TEST(BackupSettings, EachFaultItsKindAndALineToMendIt) {
         {"timeout zero", Values(good + "Timeout=0\r\n"), SettingsFault::Malformed, L"Timeout должен быть числом минут"},
         {"timeout text", Values(good + "Timeout=час\r\n"), SettingsFault::Malformed, L"Timeout должен быть числом минут"},
         {"timeout too long", Values(good + "Timeout=20000\r\n"), SettingsFault::Malformed, L"не больше недели"},
+        {"max age zero", Values(good + "MaxAge=0\r\n"), SettingsFault::Malformed, L"строка 5: MaxAge должен быть числом часов"},
+        {"max age text", Values(good + "MaxAge=сутки\r\n"), SettingsFault::Malformed, L"MaxAge должен быть числом часов"},
         {"no password", Values(""), SettingsFault::NoPassword,
          L"пароль (Password) не задан; запишите его командой bdadmin81.exe /set-password \"C:\\Tools\\bdadmin81.ini\""},
         {"empty password", Values("Password=\r\n"), SettingsFault::NoPassword, L"строка 4: пароль (Password) не задан"},
