@@ -18,10 +18,12 @@ stop (ends it; else after fifteen minutes).
 Bucket "backups", access key S3RVER with secret key S3RVER (s3rver's own).
 """
 import base64
+import ctypes
 import hashlib
 import http.client
 import os
 import shutil
+import signal
 import socket
 import ssl
 import subprocess
@@ -74,10 +76,16 @@ def free_port():
         return s.getsockname()[1]
 
 
+def end_with_us():
+    # s3rver ends with this server, however this one ends (Linux: PR_SET_PDEATHSIG).
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)
+
+
 upstream_port = free_port()
 s3rver = subprocess.Popen([shutil.which("node") or "/usr/bin/node", s3rver_js, "-d", data, "-a", "127.0.0.1", "-p", str(upstream_port), "--silent",
                            "--no-vhost-buckets", "--configure-bucket", BUCKET],
-                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open("s3rver.log", "wb"))
+                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open("s3rver.log", "wb"),
+                          preexec_fn=end_with_us)
 for _ in range(300):
     try:
         socket.create_connection(("127.0.0.1", upstream_port), 0.2).close()

@@ -1,9 +1,8 @@
 #include "S3Server.h"
 
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
+#include "DriverError.h"
 #include "Wait.h"
 #include "base/Text.h"
 
@@ -22,15 +21,13 @@ S3Server::S3Server() {
     PROCESS_INFORMATION pi{};
     if (!::CreateProcessW(L"Z:\\usr\\bin\\python3", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &si, &pi)) {
-        ADD_FAILURE() << "cannot start python3, error " << ::GetLastError();
-        return;
+        throw e2e::DriverError("cannot start python3, error " + std::to_string(::GetLastError()));
     }
     if (pi.hProcess) ::CloseHandle(pi.hProcess);
     if (pi.hThread) ::CloseHandle(pi.hThread);
     if (!e2e::WaitUntil([&] { return PathExists(folder_ / L"ports") && !ReadFileBytes(folder_ / L"ports").empty(); },
                         30000)) {
-        ADD_FAILURE() << "the S3 server did not start (scripts/setup.sh: node, s3rver, python3-botocore, openssl)";
-        return;
+        throw e2e::DriverError("the S3 server did not start (scripts/setup.sh: node, s3rver, python3-botocore, openssl)");
     }
     for (const std::wstring& line : e2e::TextLines(folder_ / L"ports")) {
         const size_t eq = line.find(L'=');
@@ -70,12 +67,10 @@ std::vector<std::pair<std::string, std::string>> S3Server::Ask(const std::string
     const std::wstring ask = folder_ / (L"ask-" + n + L".txt"), answer = folder_ / (L"answer-" + n + L".txt");
     e2e::WriteFileUtf8(folder_ / L"ask.tmp", question);
     // Whole or not at all: the server reads the question once it has its name.
-    if (!::MoveFileW((folder_ / L"ask.tmp").c_str(), ask.c_str())) ADD_FAILURE() << "cannot ask the S3 server";
+    if (!::MoveFileW((folder_ / L"ask.tmp").c_str(), ask.c_str())) throw e2e::DriverError("cannot ask the S3 server");
     std::vector<std::pair<std::string, std::string>> lines;
-    if (!e2e::WaitUntil([&] { return PathExists(answer); }, 30000)) {
-        ADD_FAILURE() << "boto3 gave no answer to: " << question;
-        return lines;
-    }
+    if (!e2e::WaitUntil([&] { return PathExists(answer); }, 30000))
+        throw e2e::DriverError("boto3 gave no answer to: " + question);
     const std::string text = ReadFileBytes(answer);
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find('\n', at);
@@ -85,7 +80,7 @@ std::vector<std::pair<std::string, std::string>> S3Server::Ask(const std::string
         if (eq != std::string::npos) lines.emplace_back(line.substr(0, eq), line.substr(eq + 1));
     }
     for (const auto& [name, value] : lines)
-        if (name == "error") ADD_FAILURE() << "boto3: " << value;
+        if (name == "error") throw e2e::DriverError("boto3: " + value);
     return lines;
 }
 

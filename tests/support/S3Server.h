@@ -1,7 +1,8 @@
 #pragma once
 // A real S3 server on 127.0.0.1 for one test (s3_server.py: s3rver under Node, behind a proxy that
 // speaks HTTPS for localhost, checks every signature and payload hash, and can cut a part), and
-// boto3 through it as the independent client that looks at what arrived.
+// boto3 through it as the independent client that looks at what arrived. What it cannot do raises
+// e2e::DriverError.
 #include <map>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct SeenObject {
 
 class S3Server {
 public:
-    S3Server(); // started and listening, or the test fails
+    S3Server(); // started and listening
     S3Server(const S3Server&) = delete;
     S3Server& operator=(const S3Server&) = delete;
     ~S3Server();
