@@ -136,7 +136,7 @@ int Measure() {
     client.PutFile(L"large.dt", large.handle.get(), large.sha256);
     const double largePeak = PeakWorkingSetMiB();
     PrintValue("s3.memory.peak_small", smallPeak, "MiB");
-    PrintValue("s3.memory.peak_large", largePeak, "MiB", "(" + std::to_string(mib) + " MiB dump)");
+    PrintValue("s3.memory.peak_large", largePeak, "MiB", std::to_string(mib).append(" MiB dump"));
     PrintValue("s3.memory.growth", largePeak - smallPeak, "MiB", largePeak - smallPeak <= 4 ? "target<=4MiB OK" : "target<=4MiB MISS");
 
     const std::string authority = server.Authority();
