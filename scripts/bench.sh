@@ -6,7 +6,8 @@
 #   scripts/bench.sh [build folder]      (default: build-bench beside this script's folder)
 # Sizes can be changed through the environment: BENCH_RUNS, BENCH_JOURNAL_LINES,
 # BENCH_JOURNAL_GROWTH_LINES, BENCH_JOURNAL_BATCH_LINES, BENCH_ROAD_LINES (the last two are run at
-# the given count and at ten times it), BENCH_SESSIONS, BENCH_SOAK_CONNECTS, BENCH_SOAK_LOCKS.
+# the given count and at ten times it), BENCH_SESSIONS, BENCH_SOAK_CONNECTS, BENCH_SOAK_LOCKS,
+# BENCH_S3_MIB (the S3 upload's large file, default 1024), BENCH_S3_RUNS.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
