@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "TrustedRoots.h"
 #include "base/Error.h"
 #include "base/Text.h"
+#include "base/TrustedRoots.h"
 #include "base/VisibleText.h"
 
 namespace {
@@ -165,7 +165,7 @@ SmtpResult SendMail(const SmtpServer& server, const std::wstring& from, const st
     std::string authorities = server.caCertificates;
     if (server.security != MailSecurity::None && !ownAuthority) {
         try {
-            authorities = TrustedRootsPem();
+            authorities = TrustedRootsPem(L"[Mail]");
         } catch (const base::Exception& e) {
             result.failure = e.Message();
             return result;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs and runs them under Wine; prints every figure and writes them to
 # <build>/bench/results.txt. Each figure is a median of BENCH_RUNS (at least 5) runs, held
-# against a floor measured in the same run. About 15 minutes.
+# against a floor measured in the same run (the S3 upload of a 1 GiB file: BENCH_S3_RUNS runs, default
+# 3). About 30 minutes, half of it the S3 uploads under Wine.
 #   scripts/bench.sh [build folder]      (default: build-bench beside this script's folder)
 # Sizes can be changed through the environment: BENCH_RUNS, BENCH_JOURNAL_LINES,
 # BENCH_JOURNAL_GROWTH_LINES, BENCH_JOURNAL_BATCH_LINES, BENCH_ROAD_LINES (the last two are run at
-# the given count and at ten times it), BENCH_SESSIONS, BENCH_SOAK_CONNECTS, BENCH_SOAK_LOCKS.
+# the given count and at ten times it), BENCH_SESSIONS, BENCH_SOAK_CONNECTS, BENCH_SOAK_LOCKS,
+# BENCH_S3_MIB (the S3 upload's large file, default 1024), BENCH_S3_RUNS.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -9,7 +9,10 @@ prefix=${BDADMIN_DEPS:-"$here/.deps"}
 
 need_pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 wine64 fonts-wine xvfb imagemagick xdotool locales nasm dpkg-dev ninja-build cmake python3-markdown
-  openssl python3-aiosmtpd)
+  openssl python3-aiosmtpd python3-botocore python3-boto3)
+# Node and npm for the S3 test server, from Debian unless the machine has its own.
+command -v node >/dev/null 2>&1 || need_pkgs+=(nodejs)
+command -v npm >/dev/null 2>&1 || need_pkgs+=(npm)
 
 missing=()
 for p in "${need_pkgs[@]}"; do
@@ -95,6 +98,13 @@ if [ ! -f "$prefix/lib/libcurl.a" ]; then
   cmake --build "$work/build" --target install >/dev/null
   rm -rf "$work"
   work=""
+fi
+
+# The S3 test server (s3rver, under Node), in a folder of its own: the tests start it from there.
+s3rver_version=3.7.1
+if ! grep -qs "\"version\": \"$s3rver_version\"" "$prefix/node/node_modules/s3rver/package.json"; then
+  mkdir -p "$prefix/node"
+  npm install --prefix "$prefix/node" --no-audit --no-fund --no-save --loglevel=error "s3rver@$s3rver_version" >/dev/null
 fi
 
 # GoogleTest, built with the same toolchain.

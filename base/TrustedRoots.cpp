@@ -1,4 +1,4 @@
-#include "TrustedRoots.h"
+#include "base/TrustedRoots.h"
 
 #include "base/Error.h"
 
@@ -26,23 +26,23 @@ void AppendPem(PCCERT_CONTEXT cert, std::string& pem) {
 
 } // namespace
 
-std::string PemOfStore(HCERTSTORE store) {
+std::string PemOfStore(HCERTSTORE store, const std::wstring& section) {
     std::string pem;
     UniqueCertificate cert;
     // Each call frees the certificate it is given and hands out the next one.
     while (cert.reset(::CertEnumCertificatesInStore(store, cert.release())), cert) AppendPem(cert.get(), pem);
     if (pem.empty())
         throw base::Exception(L"в " + kRoots +
-                              L" нет ни одного сертификата: сертификат почтового сервера не с чем сверить; укажите "
-                              L"в разделе [Mail] CAFile с сертификатом его центра");
+                              L" нет ни одного сертификата: сертификат сервера не с чем сверить; укажите в разделе " +
+                              section + L" CAFile с сертификатом его центра");
     return pem;
 }
 
-std::string TrustedRootsPem() {
+std::string TrustedRootsPem(const std::wstring& section) {
     // This user's Root holds the machine's too (and, on Windows, the domain's). Under Wine
     // CertOpenSystemStoreW(0, L"ROOT") is the machine's alone.
     const UniqueCertStore store(::CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0,
                                                 CERT_SYSTEM_STORE_CURRENT_USER | CERT_STORE_READONLY_FLAG, L"Root"));
     if (!store) base::ThrowLastError(L"не удалось открыть " + kRoots);
-    return PemOfStore(store.get());
+    return PemOfStore(store.get(), section);
 }

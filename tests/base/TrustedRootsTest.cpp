@@ -5,7 +5,7 @@
 
 #include "base/Error.h"
 #include "base/Text.h"
-#include "mail/TrustedRoots.h"
+#include "base/TrustedRoots.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ UniqueCertStore MemoryStore(std::initializer_list<const char*> pems) {
 
 TEST(PemOfStore, EveryCertificateAsItsOwnBlockAndNoZeroInTheBundle) {
     const UniqueCertStore store = MemoryStore({kFirst, kSecond});
-    const std::string pem = PemOfStore(store.get());
+    const std::string pem = PemOfStore(store.get(), L"[Mail]");
     EXPECT_EQ(pem.find('\0'), std::string::npos) << "libcurl reads the bundle only up to a zero";
     std::vector<std::string> blocks;
     const std::string end = "-----END CERTIFICATE-----";
@@ -77,7 +77,7 @@ TEST(PemOfStore, EveryCertificateAsItsOwnBlockAndNoZeroInTheBundle) {
 TEST(PemOfStore, AStoreWithoutCertificatesIsAFailureNotAnEmptyBundle) {
     const UniqueCertStore store = MemoryStore({});
     try {
-        PemOfStore(store.get());
+        PemOfStore(store.get(), L"[Mail]");
         ADD_FAILURE() << "an empty store gave a bundle";
     } catch (const base::Exception& e) {
         EXPECT_EQ(e.Message().rfind(L"в хранилище доверенных корневых сертификатов Windows нет ни одного сертификата", 0),

@@ -17,8 +17,9 @@ using UniqueCertStore = base::Unique<CertStoreTraits>;
 
 // Every certificate of the store, each as a PEM block. Raises base::Exception when the store
 // holds none: a check against no authority would refuse every server for a reason nobody sees.
-std::string PemOfStore(HCERTSTORE store);
+// section names the settings whose CAFile= the message advises ("[Mail]").
+std::string PemOfStore(HCERTSTORE store, const std::wstring& section);
 
 // Windows' trusted root authorities (this user's and the machine's). Raises base::Exception, in
 // Russian, when the store cannot be opened or is empty; never an empty answer.
-std::string TrustedRootsPem();
+std::string TrustedRootsPem(const std::wstring& section);
