@@ -86,7 +86,8 @@ std::wstring BackupLogPath(const BackupValues& b, const std::wstring& file) {
     return InFolder(FolderOf(file), kBackupLogName);
 }
 
-BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file) {
+BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file,
+                                const std::wstring& baseName) {
     const BackupValues& b = values.backup;
     if (!b.line) Fail(SettingsFault::Malformed, file, 0, L"нет раздела [Backup]");
     BackupSettings s;
@@ -134,6 +135,8 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
              e.Message() + L"; пароль записан другим пользователем Windows или на другом компьютере: " +
                  SetPasswordHint(file));
     }
+    if (b.copyTo)
+        s.copies = CopyDestinationsOf(values, *b.copyTo, {baseName, s.infobase, s.archiveFolder, s.keep}, file);
     return s;
 }
 
@@ -145,7 +148,8 @@ BackupValues Over(const BackupValues& defaults, const BackupValues& own) {
     v.line = own.line;
     for (auto field : {&BackupValues::infobase, &BackupValues::archiveFolder, &BackupValues::user,
                        &BackupValues::password, &BackupValues::lock, &BackupValues::keep, &BackupValues::timeout,
-                       &BackupValues::log, &BackupValues::verify, &BackupValues::verifyFolder})
+                       &BackupValues::log, &BackupValues::verify, &BackupValues::verifyFolder,
+                       &BackupValues::copyTo})
         if (own.*field) v.*field = own.*field;
     return v;
 }
@@ -189,7 +193,7 @@ std::vector<BaseBackup> BasesToBackUp(const SettingsFileValues& values, const st
     for (const NamedBackupValues& b : values.bases) {
         SettingsFileValues one = values;
         one.backup = Over(values.backup, b.values);
-        checked.push_back({b.name, BackupSettingsOf(one, file), BackupLogPath(one.backup, file)});
+        checked.push_back({b.name, BackupSettingsOf(one, file, b.name), BackupLogPath(one.backup, file)});
     }
     for (size_t i = 0; i < checked.size(); ++i)
         for (size_t j = 0; j < i; ++j) {

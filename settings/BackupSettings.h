@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/CopySettings.h"
 #include "settings/Settings.h"
 #include "base/Error.h"
 
@@ -33,6 +34,7 @@ struct BackupSettings {
     std::wstring log;                   // the file the run's journal is appended to
     bool restore = false;               // Verify=restore: each dump loaded into a scratch base
     std::wstring verifyFolder;          // where that base goes; empty: inside the archive folder
+    std::vector<CopyDestination> copies; // CopyTo, in its order
 };
 
 inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
@@ -40,7 +42,9 @@ inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
 // Checks the section and unprotects the password; raises BackupSettingsError naming the file, the
 // line and how to mend it. A path in quotes, or an archive folder that is the base's folder or lies
 // within it, is malformed. file is the settings file's full path.
-BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file);
+// baseName is the base's section name ("" for [Backup] alone): its copies' folder is named by it.
+BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file,
+                                const std::wstring& baseName = {});
 
 // One base of the run: its section's name ("" for a file with [Backup] alone) and its settings.
 struct BaseBackup {
