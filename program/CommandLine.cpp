@@ -19,13 +19,13 @@ bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
 }
 
 // Which of our commands a switch names, told once for the whole line.
-enum class Name { None, Backup, SetPassword, Verify, TestMail, RegisterEventLog };
+enum class Name { None, Backup, SetPassword, Verify, TestMail, RegisterEventLog, CheckArchive };
 
 Name NameOf(const std::wstring& arg) {
     static constexpr std::pair<const wchar_t*, Name> names[] = {
         {L"backup", Name::Backup},      {L"set-password", Name::SetPassword},
         {L"verify", Name::Verify},      {L"test-mail", Name::TestMail},
-        {L"register-eventlog", Name::RegisterEventLog},
+        {L"register-eventlog", Name::RegisterEventLog}, {L"check-archive", Name::CheckArchive},
     };
     for (const auto& [text, name] : names)
         if (IsSwitch(arg, text)) return name;
@@ -45,14 +45,16 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 constexpr wchar_t kExpected[] =
-    L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя> | /mail], "
-    L"/verify \"<файл .dt>\" [файл настроек] или /test-mail [файл настроек]; однократно: /register-eventlog";
+    L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя> | /mail | "
+    L"/copy <имя>], /verify \"<файл .dt>\" [файл настроек], /test-mail [файл настроек] или /check-archive "
+    L"[файл настроек] [/base <имя>]...; однократно: /register-eventlog";
 
 // The command line as read: the command, the file names after it, the bases of /base.
 struct Words {
     Name command;
     std::vector<std::wstring> files, bases;
     bool mail = false;  // /set-password /mail
+    std::vector<std::wstring> copies; // /set-password /copy <name>
     std::wstring fault; // empty when the line is right
 };
 
@@ -74,6 +76,10 @@ Words Read(const std::vector<std::wstring>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         if (IsSwitch(args[i], L"mail") && line.command == Name::SetPassword) {
             line.mail = true;
+        } else if (IsSwitch(args[i], L"copy") && line.command == Name::SetPassword) {
+            if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
+                return fail(L"после /copy ожидается имя копии (раздела [Copy <имя>])");
+            line.copies.push_back(args[++i]);
         } else if (IsSwitch(args[i], L"base") && line.command != Name::Verify && line.command != Name::TestMail) {
             if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
                 return fail(L"после /base ожидается имя базы (раздела [Backup <имя>])");
@@ -96,8 +102,8 @@ Words Read(const std::vector<std::wstring>& args) {
     if (line.files.size() > 1) return fail(L"после " + args[0] + L" ожидается не больше одного файла настроек");
     if (line.command == Name::SetPassword && line.bases.size() > 1)
         return fail(L"/set-password записывает пароль одной базы: /base задаётся не больше одного раза");
-    if (line.mail && !line.bases.empty())
-        return fail(L"/set-password записывает пароль базы (/base) или почты (/mail), а не оба сразу");
+    if (int(line.mail) + int(!line.bases.empty()) + int(!line.copies.empty()) > 1 || line.copies.size() > 1)
+        return fail(L"/set-password записывает один пароль: базы (/base), почты (/mail) или копии (/copy), а не оба сразу");
     return line;
 }
 
@@ -137,7 +143,10 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
     const auto file = [&](size_t i) { return i < line.files.size() ? FullPath(line.files[i]) : SettingsFilePath(); };
     switch (line.command) {
     case Name::Backup: return command::Backup{file(0), line.bases};
-    case Name::SetPassword: return command::SetPassword{file(0), line.bases.empty() ? L"" : line.bases.front(), line.mail};
+    case Name::SetPassword:
+        return command::SetPassword{file(0), line.bases.empty() ? L"" : line.bases.front(), line.mail,
+                                    line.copies.empty() ? L"" : line.copies.front()};
+    case Name::CheckArchive: return command::CheckArchive{file(0), line.bases};
     case Name::Verify: return command::Verify{FullPath(line.files[0]), file(1)};
     case Name::TestMail: return command::TestMail{file(0)};
     case Name::RegisterEventLog: return command::RegisterEventLog{};
