@@ -4,5 +4,31 @@
 
 #include <string>
 
+#include "base/Handle.h"
+
 // 64 lower-case hex digits. Raises base::SystemError with `what`.
 std::wstring Sha256Of(HANDLE file, const std::wstring& what);
+
+// The same over bytes given piece by piece, for a file hashed on the read that also copies it.
+class Sha256 {
+public:
+    explicit Sha256(std::wstring what);
+    void Add(const void* bytes, DWORD size);
+    // 64 lower-case hex digits; the hash starts again empty.
+    std::wstring Finish();
+
+private:
+    struct AlgorithmTraits {
+        using Type = void*;
+        static constexpr Type Invalid() noexcept { return nullptr; }
+        static void Close(Type h) noexcept;
+    };
+    struct HashTraits {
+        using Type = void*;
+        static constexpr Type Invalid() noexcept { return nullptr; }
+        static void Close(Type h) noexcept;
+    };
+    std::wstring what_;
+    base::Unique<AlgorithmTraits> algorithm_;
+    base::Unique<HashTraits> hash_;
+};

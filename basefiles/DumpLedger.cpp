@@ -65,6 +65,12 @@ std::wstring NameOf(const std::wstring& path) {
 
 } // namespace
 
+std::wstring LedgerEntryText(const LedgerEntry& e) {
+    return e.name + L"\t" + std::to_wstring(e.size) + L"\t" + e.sha256 + L"\t" + TimeText(e.made);
+}
+std::optional<LedgerEntry> ParseLedgerEntry(const std::wstring& text) { return ParseEntry(text); }
+std::wstring LedgerTimeText(FILETIME t) { return TimeText(t); }
+
 FILETIME UtcNow() {
     FILETIME now{};
     ::GetSystemTimeAsFileTime(&now);

@@ -8,6 +8,7 @@
 // this base is ours; the tool never writes over one that is not.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,3 +61,8 @@ std::vector<LedgerEntry> EntriesBeyond(std::vector<LedgerEntry> entries, unsigne
 std::vector<std::pair<OwnDump, FILETIME>> EarlierDumps(std::vector<OwnDump> dumps, const SYSTEMTIME& todayLocal,
                                                       FILETIME nowUtc);
 FILETIME UtcNow();
+// An entry as a ledger's line holds it after its key: name\tsize\tsha-256\tmade; and back.
+std::wstring LedgerEntryText(const LedgerEntry& entry);
+std::optional<LedgerEntry> ParseLedgerEntry(const std::wstring& text);
+// "yyyy-MM-ddTHH:mm:ss.fffZ".
+std::wstring LedgerTimeText(FILETIME t);

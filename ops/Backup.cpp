@@ -18,6 +18,7 @@
 #include "basefiles/LockRecord.h"
 #include "base/VisibleText.h"
 #include "base/UnlinkedFile.h"
+#include "copies/Sha256Sidecar.h"
 
 namespace {
 
@@ -124,6 +125,30 @@ Ledger OpenLedger(const BackupPlan& plan, ClientReport& report) {
     return ledger;
 }
 
+// The dump's sha256sum file beside it, for people: one that cannot be written or removed costs nothing else.
+void WriteSidecar(const std::wstring& file, const std::wstring& sha256, ClientReport& report) {
+    try {
+        WriteSha256Sidecar(file, sha256);
+    } catch (const base::Exception& e) {
+        report.Journal(e.Message());
+    }
+}
+
+void RemoveSidecar(const std::wstring& file, const std::wstring& sha256, ClientReport& report) {
+    try {
+        RemoveSha256Sidecar(file, sha256);
+    } catch (const base::Exception& e) {
+        report.Journal(e.Message());
+    }
+}
+
+const LedgerEntry* Listed(const Ledger& ledger, const std::wstring& file) {
+    const std::wstring name = file.substr(file.find_last_of(L"\\/") + 1);
+    for (const LedgerEntry& e : ledger.book.Entries())
+        if (::CompareStringOrdinal(e.name.c_str(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL) return &e;
+    return nullptr;
+}
+
 // Only the dumps the ledger lists are counted and removed, newest made first, each only while it
 // is the file that was listed.
 BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wstring& current, ClientReport& report) {
@@ -138,7 +163,10 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wst
         const std::wstring path = ledger.book.PathOf(old);
         try {
             switch (DeleteUnlinkedOfSize(path, old.size, L"Не удалось удалить старую выгрузку " + path)) {
-            case Deletion::Deleted: report.Journal(L"Удалена старая выгрузка " + path); break;
+            case Deletion::Deleted:
+                report.Journal(L"Удалена старая выгрузка " + path);
+                RemoveSidecar(path, old.sha256, report);
+                break;
             case Deletion::Missing: report.Journal(L"Выгрузки " + path + L" из учёта выгрузок нет в папке архива"); break;
             case Deletion::OtherSize:
                 report.Journal(L"Выгрузка " + path + L" не удалена: её размер не тот, что записан в учёте выгрузок; "
@@ -208,6 +236,7 @@ void Record(Ledger& ledger, const std::wstring& file, ClientReport& report) {
         return;
     }
     Save(ledger, report);
+    if (const LedgerEntry* listed = ledger.usable ? Listed(ledger, file) : nullptr) WriteSidecar(file, listed->sha256, report);
 }
 
 // Dumps an interrupted run was writing or checking keep their bytes under a name that says what
@@ -340,7 +369,8 @@ void BindRecord(const std::wstring& folder, const std::wstring& line, ClientRepo
     }
 }
 
-BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report, std::wstring& made) {
+BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report, std::wstring& made,
+                 CopyWatch* watch) {
     const std::wstring& folder = plan.login.folder;
     if (!Present(folder, L"1Cv8.1CD")) {
         report.Journal(L"Информационная база не найдена: в папке " + folder + L" нет файла 1Cv8.1CD");
@@ -426,9 +456,22 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     }
     if (dump.dump.Done() && dump.at != dump.file) SetUncheckedAside(dump.at, report);
     // The day's earlier dump keeps its entry under the name it was moved to.
-    if (!dump.movedAside.empty() && ledger.usable && ledger.book.Rename(dump.file, dump.movedAside))
+    if (!dump.movedAside.empty() && ledger.usable && ledger.book.Rename(dump.file, dump.movedAside)) {
         Save(ledger, report);
+        if (const LedgerEntry* aside = Listed(ledger, dump.movedAside)) WriteSidecar(dump.movedAside, aside->sha256, report);
+    }
     if (proven) Record(ledger, dump.file, report);
+    // Copied once it is proven and listed, before any old dump goes: the dumps a destination
+    // missed are still there to copy.
+    if (proven && !plan.copies.empty() && StateOf(dump.file).exists) {
+        const BackupExit copied =
+            CopyDumps(plan.copies,
+                      {plan.archiveFolder, plan.login.folder, ledger.usable ? &ledger.book.Entries() : nullptr, dump.file},
+                      report, watch);
+        failures.Add(copied);
+        if (copied != BackupExit::Done && plan.keep > 0)
+            report.Journal(L"Старые выгрузки в папке архива не удалены: не все копии этой ночи сделаны");
+    }
     // Nothing is removed after a failure: the dumps are what is left to go back to.
     std::optional<std::wstring> doubt;
     if (dump.dump.Done() && plan.verify != ops::Verify::Restore) doubt = DoubtOf(dump.file, lastListed, plan.archiveFolder);
@@ -451,14 +494,15 @@ BackupPlan BackupPlanOf(const BackupSettings& settings) {
             .lock = settings.lock,
             .keep = settings.keep,
             .verify = settings.restore ? ops::Verify::Restore : ops::Verify::File,
-            .verifyFolder = settings.verifyFolder};
+            .verifyFolder = settings.verifyFolder,
+            .copies = settings.copies};
 }
 
 BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
-                     std::wstring* dumpFile) {
+                     std::wstring* dumpFile, CopyWatch* watch) {
     report.Journal(L"Резервное копирование базы " + plan.login.folder + L" в папку " + plan.archiveFolder);
     std::wstring made;
-    const BackupExit exit = Steps(client, plan, report, made);
+    const BackupExit exit = Steps(client, plan, report, made, watch);
     if (dumpFile) *dumpFile = made;
     // The end line is also written as it is, by the command itself: it comes with its blank.
     report.Journal(BackupEndLine(exit).substr(1));

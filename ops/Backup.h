@@ -3,6 +3,7 @@
 // through the same operations the buttons run.
 #include "BackupExit.h"
 #include "ClientRun.h"
+#include "Copies.h"
 #include "settings/BackupSettings.h"
 
 // How a dump is proven: its file written in this run and not empty, or also loaded into a
@@ -18,6 +19,7 @@ struct BackupPlan {
     unsigned keep = 0;
     ops::Verify verify = ops::Verify::File;
     std::wstring verifyFolder; // where the scratch base goes; empty: the archive folder
+    std::vector<CopyDestination> copies; // where each proven dump is copied, in CopyTo's order
 };
 
 // One base's section as the run takes it.
@@ -25,6 +27,7 @@ BackupPlan BackupPlanOf(const BackupSettings& settings);
 
 // Runs the whole backup and writes its journal through the report; returns the exit code of the
 // first failure (the later steps that must still run, the unlock above all, run all the same).
-// dumpFile, when given, receives the dump this run made and kept under the dump's name.
+// dumpFile, when given, receives the dump this run made and kept under the dump's name; watch, when
+// given, hears how far each copy is.
 BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
-                     std::wstring* dumpFile = nullptr);
+                     std::wstring* dumpFile = nullptr, CopyWatch* watch = nullptr);

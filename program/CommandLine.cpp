@@ -20,7 +20,7 @@ bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
 }
 
 // Which of our commands a switch names, told once for the whole line.
-enum class Name { None, Backup, SetPassword, Verify, TestMail, RegisterEventLog, Schedule, Unschedule, Status };
+enum class Name { None, Backup, SetPassword, Verify, TestMail, RegisterEventLog, Schedule, Unschedule, Status, CheckArchive };
 
 Name NameOf(const std::wstring& arg) {
     static constexpr std::pair<const wchar_t*, Name> names[] = {
@@ -28,6 +28,7 @@ Name NameOf(const std::wstring& arg) {
         {L"verify", Name::Verify},      {L"test-mail", Name::TestMail},
         {L"register-eventlog", Name::RegisterEventLog}, {L"schedule", Name::Schedule},
         {L"unschedule", Name::Unschedule}, {L"status", Name::Status},
+        {L"check-archive", Name::CheckArchive},
     };
     for (const auto& [text, name] : names)
         if (IsSwitch(arg, text)) return name;
@@ -47,10 +48,10 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 constexpr wchar_t kExpected[] =
-    L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя> | /mail], "
-    L"/verify \"<файл .dt>\" [файл настроек], /test-mail [файл настроек], /schedule [файл настроек] [/at ЧЧ:ММ] "
-    L"[/user ДОМЕН\\имя], /unschedule [файл настроек] или /status [файл настроек] [/base <имя>]...; однократно: "
-    L"/register-eventlog";
+    L"ожидается /backup [файл настроек] [/base <имя>]..., /set-password [файл настроек] [/base <имя> | /mail | "
+    L"/copy <имя>], /verify \"<файл .dt>\" [файл настроек], /test-mail [файл настроек], /check-archive "
+    L"[файл настроек] [/base <имя>]..., /schedule [файл настроек] [/at ЧЧ:ММ] [/user ДОМЕН\\имя], /unschedule "
+    L"[файл настроек] или /status [файл настроек] [/base <имя>]...; однократно: /register-eventlog";
 
 // "2:00", "02:00", "23:59": the hour and the minute.
 std::optional<std::pair<unsigned short, unsigned short>> ClockOf(const std::wstring& text) {
@@ -69,6 +70,7 @@ struct Words {
     std::vector<std::wstring> files, bases;
     bool mail = false;  // /set-password /mail
     std::wstring at, user; // /schedule /at, /user
+    std::vector<std::wstring> copies; // /set-password /copy <name>
     std::wstring fault; // empty when the line is right
 };
 
@@ -90,6 +92,10 @@ Words Read(const std::vector<std::wstring>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         if (IsSwitch(args[i], L"mail") && line.command == Name::SetPassword) {
             line.mail = true;
+        } else if (IsSwitch(args[i], L"copy") && line.command == Name::SetPassword) {
+            if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
+                return fail(L"после /copy ожидается имя копии (раздела [Copy <имя>])");
+            line.copies.push_back(args[++i]);
         } else if ((IsSwitch(args[i], L"at") || IsSwitch(args[i], L"user")) && line.command == Name::Schedule) {
             const bool at = IsSwitch(args[i], L"at");
             if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
@@ -98,7 +104,8 @@ Words Read(const std::vector<std::wstring>& args) {
             if (!value.empty()) return fail(std::wstring(at ? L"/at" : L"/user") + L" задаётся не больше одного раза");
             value = args[++i];
         } else if (IsSwitch(args[i], L"base") &&
-                   (line.command == Name::Backup || line.command == Name::SetPassword || line.command == Name::Status)) {
+                   (line.command == Name::Backup || line.command == Name::SetPassword || line.command == Name::Status ||
+                    line.command == Name::CheckArchive)) {
             if (i + 1 >= args.size() || LooksLikeSwitch(args[i + 1]) || args[i + 1].empty())
                 return fail(L"после /base ожидается имя базы (раздела [Backup <имя>])");
             line.bases.push_back(args[++i]);
@@ -122,8 +129,8 @@ Words Read(const std::vector<std::wstring>& args) {
         return fail(L"/set-password записывает пароль одной базы: /base задаётся не больше одного раза");
     if (!line.at.empty() && !ClockOf(line.at))
         return fail(L"время после /at — ЧЧ:ММ от 00:00 до 23:59, а не " + line.at.substr(0, 40));
-    if (line.mail && !line.bases.empty())
-        return fail(L"/set-password записывает пароль базы (/base) или почты (/mail), а не оба сразу");
+    if (int(line.mail) + int(!line.bases.empty()) + int(!line.copies.empty()) > 1 || line.copies.size() > 1)
+        return fail(L"/set-password записывает один пароль: базы (/base), почты (/mail) или копии (/copy), а не оба сразу");
     return line;
 }
 
@@ -131,10 +138,12 @@ Words Read(const std::vector<std::wstring>& args) {
 // program's own: where the administrator looks for the run's log when its settings give none.
 std::wstring FaultFile(const std::vector<std::wstring>& args, Name command) {
     // After /verify the first name is the dump's; a name after /base is a base's, after /at and /user
-    // of /schedule a time's and a user's.
+    // of /schedule a time's and a user's, after /copy a copy's.
     size_t skip = command == Name::Verify ? 1 : 0;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (IsSwitch(args[i], L"base") || (command == Name::Schedule && (IsSwitch(args[i], L"at") || IsSwitch(args[i], L"user")))) ++i;
+        if (IsSwitch(args[i], L"base") || (command == Name::SetPassword && IsSwitch(args[i], L"copy")) ||
+            (command == Name::Schedule && (IsSwitch(args[i], L"at") || IsSwitch(args[i], L"user"))))
+            ++i;
         else if (LooksLikeSwitch(args[i])) continue;
         else if (skip > 0) --skip;
         else return FullPath(args[i]);
@@ -164,7 +173,10 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
     const auto file = [&](size_t i) { return i < line.files.size() ? FullPath(line.files[i]) : SettingsFilePath(); };
     switch (line.command) {
     case Name::Backup: return command::Backup{file(0), line.bases};
-    case Name::SetPassword: return command::SetPassword{file(0), line.bases.empty() ? L"" : line.bases.front(), line.mail};
+    case Name::SetPassword:
+        return command::SetPassword{file(0), line.bases.empty() ? L"" : line.bases.front(), line.mail,
+                                    line.copies.empty() ? L"" : line.copies.front()};
+    case Name::CheckArchive: return command::CheckArchive{file(0), line.bases};
     case Name::Verify: return command::Verify{FullPath(line.files[0]), file(1)};
     case Name::TestMail: return command::TestMail{file(0)};
     case Name::RegisterEventLog: return command::RegisterEventLog{};

@@ -2,7 +2,10 @@
 // The program's command line, taken apart once:
 //   bdadmin81.exe /backup [settings file]        one backup, then exit with its code
 //   bdadmin81.exe /set-password [settings file]  the [Backup] password, protected, into the file
-//                 (/base <name>: that base's; /mail: the mail server's)
+//                 (/base <name>: that base's; /mail: the mail server's; /copy <name>: that
+//                 copy destination's share password)
+//   bdadmin81.exe /check-archive [settings file] [/base <name>]...  every dump and copy read again
+//                 and compared with its recorded hash
 //   bdadmin81.exe /verify "<file.dt>" [settings file]  a trial restore of one dump
 //   bdadmin81.exe /test-mail [settings file]     a test letter as [Mail] says, the exchange printed
 //   bdadmin81.exe /register-eventlog             the event log's source, once, as administrator
@@ -28,7 +31,13 @@ struct SetPassword {
     std::wstring file;
     std::wstring base; // /base <name>; empty: [Backup]
     bool mail = false; // /mail
+    std::wstring copy; // /copy <name>: [Copy <name>]
     bool operator==(const SetPassword&) const = default;
+};
+struct CheckArchive {
+    std::wstring file;
+    std::vector<std::wstring> bases; // /base <name>..., none: every base of the file
+    bool operator==(const CheckArchive&) const = default;
 };
 struct Verify {
     std::wstring dump, file;
@@ -71,7 +80,8 @@ struct Fault {
 
 using Command = std::variant<command::Window, command::Backup, command::SetPassword, command::Verify,
                              command::TestMail, command::RegisterEventLog, command::Schedule,
-                             command::Unschedule, command::Status, command::Fault>;
+                             command::Unschedule, command::Status, command::CheckArchive,
+                             command::Fault>;
 
 // The arguments after the program's own path, as the system splits them.
 std::vector<std::wstring> ProgramArguments();

@@ -100,7 +100,8 @@ std::wstring BackupLogPath(const BackupValues& b, const std::wstring& file) {
     return InFolder(FolderOf(file), kBackupLogName);
 }
 
-BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file, Passwords passwords) {
+BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file, Passwords passwords,
+                                const std::wstring& baseName) {
     const BackupValues& b = values.backup;
     if (!b.line) Fail(SettingsFault::Malformed, file, 0, L"нет раздела [Backup]");
     BackupSettings s;
@@ -150,6 +151,8 @@ BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wst
              e.Message() + L"; пароль записан другим пользователем Windows или на другом компьютере: " +
                  SetPasswordHint(file));
     }
+    if (b.copyTo)
+        s.copies = CopyDestinationsOf(values, *b.copyTo, {baseName, s.infobase, s.archiveFolder, s.keep}, file);
     return s;
 }
 
@@ -161,7 +164,8 @@ BackupValues Over(const BackupValues& defaults, const BackupValues& own) {
     v.line = own.line;
     for (auto field : {&BackupValues::infobase, &BackupValues::archiveFolder, &BackupValues::user,
                        &BackupValues::password, &BackupValues::lock, &BackupValues::keep, &BackupValues::timeout,
-                       &BackupValues::log, &BackupValues::verify, &BackupValues::verifyFolder, &BackupValues::maxAge})
+                       &BackupValues::log, &BackupValues::verify, &BackupValues::verifyFolder, &BackupValues::maxAge,
+                       &BackupValues::copyTo})
         if (own.*field) v.*field = own.*field;
     return v;
 }
@@ -205,7 +209,7 @@ std::vector<BaseBackup> BasesToBackUp(const SettingsFileValues& values, const st
     for (const NamedBackupValues& b : values.bases) {
         SettingsFileValues one = values;
         one.backup = Over(values.backup, b.values);
-        checked.push_back({b.name, BackupSettingsOf(one, file, passwords), BackupLogPath(one.backup, file)});
+        checked.push_back({b.name, BackupSettingsOf(one, file, passwords, b.name), BackupLogPath(one.backup, file)});
     }
     for (size_t i = 0; i < checked.size(); ++i)
         for (size_t j = 0; j < i; ++j) {

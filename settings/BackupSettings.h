@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/CopySettings.h"
 #include "settings/Settings.h"
 #include "base/Error.h"
 
@@ -34,6 +35,7 @@ struct BackupSettings {
     bool restore = false;               // Verify=restore: each dump loaded into a scratch base
     std::wstring verifyFolder;          // where that base goes; empty: inside the archive folder
     unsigned maxAgeMinutes = 26 * 60;   // MaxAge: /status calls a newest dump older than this not safe
+    std::vector<CopyDestination> copies; // CopyTo, in its order
 };
 
 inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
@@ -41,10 +43,11 @@ inline constexpr wchar_t kBackupLogName[] = L"bdadmin81-backup.log";
 // Checks the section and unprotects the password; raises BackupSettingsError naming the file, the
 // line and how to mend it. A path in quotes, or an archive folder that is the base's folder or lies
 // within it, is malformed. file is the settings file's full path.
-// Passwords::Skip leaves the password alone (a command that runs no client, as another user may).
+// Passwords::Skip leaves the passwords alone, the copies' too (a command that runs no client, as another
+// user may). baseName is the base's section name ("" for [Backup] alone): its copies' folder is named by it.
 enum class Passwords { Unprotect, Skip };
 BackupSettings BackupSettingsOf(const SettingsFileValues& values, const std::wstring& file,
-                                Passwords passwords = Passwords::Unprotect);
+                                Passwords passwords = Passwords::Unprotect, const std::wstring& baseName = {});
 
 // One base of the run: its section's name ("" for a file with [Backup] alone) and its settings.
 struct BaseBackup {

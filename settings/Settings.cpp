@@ -100,7 +100,11 @@ std::vector<Key> BackupKeys(BackupValues& b) {
     return {{L"Infobase", &b.infobase}, {L"ArchiveFolder", &b.archiveFolder}, {L"User", &b.user},
             {L"Password", &b.password}, {L"Lock", &b.lock},         {L"Keep", &b.keep},
             {L"Timeout", &b.timeout},   {L"Log", &b.log},           {L"Verify", &b.verify},
-            {L"VerifyFolder", &b.verifyFolder}, {L"MaxAge", &b.maxAge}};
+            {L"VerifyFolder", &b.verifyFolder}, {L"MaxAge", &b.maxAge}, {L"CopyTo", &b.copyTo}};
+}
+
+std::vector<Key> CopyKeys(CopyValues& c) {
+    return {{L"Target", &c.target}, {L"Keep", &c.keep}, {L"User", &c.user}, {L"Password", &c.password}};
 }
 
 std::vector<Key> MailKeys(MailValues& m) {
@@ -109,13 +113,13 @@ std::vector<Key> MailKeys(MailValues& m) {
             {L"To", &m.to},         {L"When", &m.when}, {L"CAFile", &m.caFile}};
 }
 
-// "Backup <name>": the name, blanks and quotes around it dropped; nothing for another section.
-std::optional<std::wstring> BaseNameOf(const std::wstring& header) {
-    constexpr std::wstring_view kBackup = L"Backup";
-    if (header.size() <= kBackup.size() || (header[kBackup.size()] != L' ' && header[kBackup.size()] != L'\t'))
+// "Backup <name>" (or another kind's "<kind> <name>"): the name, blanks and quotes around it
+// dropped; nothing for another section.
+std::optional<std::wstring> NamedSectionOf(const std::wstring& header, std::wstring_view kind) {
+    if (header.size() <= kind.size() || (header[kind.size()] != L' ' && header[kind.size()] != L'\t'))
         return std::nullopt;
-    if (!SameNoCase(header.substr(0, kBackup.size()), L"Backup")) return std::nullopt;
-    std::wstring name(TrimBlanks(std::wstring_view(header).substr(kBackup.size())));
+    if (!SameNoCase(header.substr(0, kind.size()), std::wstring(kind).c_str())) return std::nullopt;
+    std::wstring name(TrimBlanks(std::wstring_view(header).substr(kind.size())));
     if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"') name = TrimBlanks(name.substr(1, name.size() - 2));
     return name;
 }
@@ -134,6 +138,8 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
     // The bases' sections: a deque, so that the keys' slots stay where they are as it grows.
     std::deque<NamedBackupValues> bases;
     std::deque<Section> baseSections;
+    std::deque<NamedCopyValues> copies;
+    std::deque<Section> copySections;
     Section* section = nullptr;
     size_t lineNo = 0;
     for (std::wstring_view raw : SplitLines(text)) {
@@ -147,7 +153,20 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
             section = nullptr;
             for (Section& s : sections)
                 if (SameNoCase(name, s.name)) section = &s;
-            if (const std::optional<std::wstring> base = BaseNameOf(name)) {
+            if (const std::optional<std::wstring> copy = NamedSectionOf(name, L"Copy")) {
+                if (copy->empty()) Fail(file, lineNo, L"у раздела [" + Excerpt(name) + L"] пустое имя копии");
+                for (size_t i = 0; i < copies.size(); ++i)
+                    if (SameNoCase(copies[i].name, copy->c_str()))
+                        Fail(file, lineNo,
+                             L"раздел [Copy " + Excerpt(*copy) + L"] задан повторно (впервые в строке " +
+                                 std::to_wstring(copySections[i].line) + L")");
+                copies.push_back({*copy, {}});
+                copies.back().values.line = lineNo;
+                copySections.push_back({L"", CopyKeys(copies.back().values), lineNo});
+                section = &copySections.back();
+                continue;
+            }
+            if (const std::optional<std::wstring> base = NamedSectionOf(name, L"Backup")) {
                 if (base->empty()) Fail(file, lineNo, L"у раздела [" + Excerpt(name) + L"] пустое имя базы");
                 for (size_t i = 0; i < bases.size(); ++i)
                     if (SameNoCase(bases[i].name, base->c_str()))
@@ -195,6 +214,7 @@ SettingsFileValues ParseSettingsText(std::wstring_view text, const std::wstring&
     if (clientExe && !clientExe->text.empty()) values.clientExe = clientExe->text; // empty: the default
     if (permissionCode) values.permissionCode = permissionCode->text;
     values.bases.assign(std::make_move_iterator(bases.begin()), std::make_move_iterator(bases.end()));
+    values.copies.assign(std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
     return values;
 }
 

@@ -5,7 +5,9 @@
 //   PermissionCode=ШифрДопускаБД
 //   [Backup]                      the unattended backup (bdadmin81.exe /backup); the window
 //   Infobase=... ArchiveFolder=... User=... Password=... Lock=... Keep=... Timeout=... Log=...
-//   Verify=... VerifyFolder=... MaxAge=... (hours: /status calls an older dump not safe)
+//   Verify=... VerifyFolder=... MaxAge=... (hours: /status calls an older dump not safe) CopyTo=...
+//   [Copy <name>]                 a place every dump of the bases naming it is copied to
+//   Target=... Keep=... User=... Password=...
 //   [Mail]                        the letter after a night (mail/MailSettings.h)
 //   Server=... Port=... Security=... User=... Password=... From=... To=... When=... CAFile=...
 // UTF-8 with or without a BOM, UTF-16 with its BOM, or the ANSI code page (SettingsText.h); blank
@@ -36,7 +38,18 @@ struct SettingValue {
 struct BackupValues {
     size_t line = 0; // of its header; 0 when the file has none
     std::optional<SettingValue> infobase, archiveFolder, user, password, lock, keep, timeout, log, verify,
-        verifyFolder, maxAge;
+        verifyFolder, maxAge, copyTo;
+};
+
+// A copy destination, [Copy <name>], as written.
+struct CopyValues {
+    size_t line = 0; // of its header
+    std::optional<SettingValue> target, keep, user, password;
+};
+
+struct NamedCopyValues {
+    std::wstring name;
+    CopyValues values;
 };
 
 // A base of its own, [Backup <name>]: its keys override those of [Backup], which then holds
@@ -59,6 +72,7 @@ struct SettingsFileValues {
     BackupValues backup;
     MailValues mail;
     std::vector<NamedBackupValues> bases; // in file order
+    std::vector<NamedCopyValues> copies;  // in file order
 };
 
 // Throws base::Exception naming the file and the line for a malformed line, an unknown

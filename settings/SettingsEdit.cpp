@@ -36,15 +36,21 @@ bool SameNoCase(std::wstring_view a, const wchar_t* b) {
     return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
 }
 
-// [Backup] for no base; [Backup <base>] for one, blanks and quotes around the name as the reader
-// takes them.
+// "<kind> <name>", blanks and quotes around the name as the reader takes them.
+bool IsNamedSection(std::wstring_view header, std::wstring_view kind, const std::wstring& wanted) {
+    const size_t n = kind.size();
+    if (header.size() <= n || !SameNoCase(header.substr(0, n), std::wstring(kind).c_str()) ||
+        (header[n] != L' ' && header[n] != L'\t'))
+        return false;
+    std::wstring_view name = Trimmed(header.substr(n));
+    if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"') name = Trimmed(name.substr(1, name.size() - 2));
+    return SameNoCase(name, wanted.c_str());
+}
+
+// [Backup] for no base; [Backup <base>] for one.
 bool IsSection(std::wstring_view header, const std::wstring& base) {
     if (base.empty()) return SameNoCase(header, L"backup");
-    if (header.size() <= 6 || !SameNoCase(header.substr(0, 6), L"backup") || (header[6] != L' ' && header[6] != L'\t'))
-        return false;
-    std::wstring_view name = Trimmed(header.substr(6));
-    if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"') name = Trimmed(name.substr(1, name.size() - 2));
-    return SameNoCase(name, base.c_str());
+    return IsNamedSection(header, L"backup", base);
 }
 
 bool EndsLine(std::wstring_view s) { return !s.empty() && (s.back() == L'\n' || s.back() == L'\r'); }
@@ -96,4 +102,10 @@ std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& valu
 std::wstring WithMailPassword(std::wstring_view text, const std::wstring& value) {
     return WithPassword(
         text, value, [](std::wstring_view header) { return SameNoCase(header, L"mail"); }, L"[Mail]");
+}
+
+std::wstring WithCopyPassword(std::wstring_view text, const std::wstring& value, const std::wstring& name) {
+    return WithPassword(
+        text, value, [&](std::wstring_view header) { return IsNamedSection(header, L"copy", name); },
+        L"[Copy " + name + L"]");
 }

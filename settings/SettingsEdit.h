@@ -10,3 +10,5 @@
 std::wstring WithBackupPassword(std::wstring_view text, const std::wstring& value, const std::wstring& base = {});
 // The same for the [Mail] section.
 std::wstring WithMailPassword(std::wstring_view text, const std::wstring& value);
+// The same for the copy destination's section [Copy <name>].
+std::wstring WithCopyPassword(std::wstring_view text, const std::wstring& value, const std::wstring& name);

@@ -9,6 +9,7 @@
 #include "BackupJournal.h"
 #include "CommandExit.h"
 #include "CommandSettings.h"
+#include "CopyProgressLine.h"
 #include "EventLog.h"
 #include "NightLetter.h"
 #include "RunRecords.h"
@@ -161,7 +162,8 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
         result.exit = run.refusal->exit;
     } else {
         for (const std::wstring& note : run.notes) journal.Journal(note);
-        result.exit = RunBackup(run.client, run.plan, journal, &result.dumpFile);
+        CopyProgressLine progress;
+        result.exit = RunBackup(run.client, run.plan, journal, &result.dumpFile, &progress);
     }
     result.endLine = BackupEndLine(result.exit);
     if (run.refusal) journal.Journal(result.endLine);

@@ -30,3 +30,10 @@ void Console::Line(const std::wstring& text) {
         ::WriteFile(out_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     }
 }
+
+void Console::Over(const std::wstring& text) {
+    if (!out_ || !isConsole_) return;
+    const std::wstring line = L"\r" + text;
+    DWORD written = 0;
+    ::WriteConsoleW(out_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}

@@ -11,6 +11,10 @@ class Console {
 public:
     Console();
     void Line(const std::wstring& text);
+    // A console window, not a file or a pipe: where a line may be written over (Over).
+    bool Interactive() const noexcept { return isConsole_; }
+    // The text from the line's start, over what the last Over wrote; a console window only.
+    void Over(const std::wstring& text);
 
 private:
     HANDLE out_ = nullptr;

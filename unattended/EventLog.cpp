@@ -62,3 +62,7 @@ void ReportBackupEvent(const BackupEvent& event, ClientReport& journal) {
 void ReportMailEvent(const std::wstring& failure, const std::wstring& log, ClientReport& journal) {
     Report(kMailNotSentEvent, {failure, log}, journal);
 }
+
+void ReportArchiveEvent(bool damaged, const std::wstring& what, const std::wstring& log, ClientReport& journal) {
+    Report(damaged ? kArchiveDamagedEvent : kArchiveCheckedEvent, {what, log}, journal);
+}

@@ -50,5 +50,8 @@ std::wstring BaseDisplayName(const std::wstring& folder);
 // Writes the event. One that cannot be written changes nothing of the run: the journal says why.
 void ReportBackupEvent(const BackupEvent& event, ClientReport& journal);
 
+// /check-archive's outcome: %1 what was checked, or the mismatches; %2 the log.
+void ReportArchiveEvent(bool damaged, const std::wstring& what, const std::wstring& log, ClientReport& journal);
+
 // The letter after a night was not sent: %1 why, %2 the log.
 void ReportMailEvent(const std::wstring& failure, const std::wstring& log, ClientReport& journal);

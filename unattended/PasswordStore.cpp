@@ -23,8 +23,14 @@ void SavePassword(const std::wstring& file, const std::wstring& password, const 
         throw base::Exception(L"В файле настроек \"" + file + L"\" нет раздела [Backup " + baseName + L"]");
     if (place.mail && !values.mail.line)
         throw base::Exception(L"В файле настроек \"" + file + L"\" нет раздела [Mail]: сначала задайте в нём Server, From, To и User");
-    text.text = place.mail ? WithMailPassword(text.text, ProtectPassword(password))
-                           : WithBackupPassword(text.text, ProtectPassword(password), baseName);
+    if (!place.copy.empty() && std::none_of(values.copies.begin(), values.copies.end(), [&](const NamedCopyValues& c) {
+            return ::CompareStringOrdinal(c.name.c_str(), -1, place.copy.c_str(), -1, TRUE) == CSTR_EQUAL;
+        }))
+        throw base::Exception(L"В файле настроек \"" + file + L"\" нет раздела [Copy " + place.copy +
+                              L"]: сначала задайте в нём Target и User");
+    text.text = place.mail            ? WithMailPassword(text.text, ProtectPassword(password))
+                : !place.copy.empty() ? WithCopyPassword(text.text, ProtectPassword(password), place.copy)
+                                      : WithBackupPassword(text.text, ProtectPassword(password), baseName);
     ParseSettingsText(text.text, file);
     // Written back in the encoding it came in, and read back the same or not written at all (the
     // encoding read back may differ: an ANSI file whose only Cyrillic was a clear password is ASCII).

@@ -6,9 +6,10 @@
 
 // Raises base::Exception naming the file, its line or the system's reason; a malformed file is
 // left as it is, to be mended first.
-// Into [Backup], a base's own section (which the file must have), or [Mail] (likewise).
+// Into [Backup], a base's own section (which the file must have), [Mail] or [Copy <name>] (likewise).
 struct PasswordPlace {
     std::wstring base; // [Backup <base>]; empty: [Backup]
     bool mail = false; // [Mail]: the mail server's password
+    std::wstring copy; // [Copy <copy>]: the share's password for its User
 };
 void SavePassword(const std::wstring& settingsFile, const std::wstring& password, const PasswordPlace& place = {});

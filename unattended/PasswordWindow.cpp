@@ -12,7 +12,9 @@
 PasswordWindow::PasswordWindow(std::wstring settingsFile, PasswordPlace place)
     : file_(std::move(settingsFile)), place_(std::move(place)) {
     using namespace ui;
-    CreateForm({.caption = place_.mail ? L"Пароль для отправки почты" : L"Пароль для резервного копирования",
+    CreateForm({.caption = place_.mail             ? L"Пароль для отправки почты"
+                           : !place_.copy.empty() ? L"Пароль для копий выгрузок"
+                                                  : L"Пароль для резервного копирования",
                 .clientWidth = 330,
                 .clientHeight = 105,
                 .left = 420,
@@ -24,7 +26,9 @@ PasswordWindow::PasswordWindow(std::wstring settingsFile, PasswordPlace place)
                                            .to = palette::GradientTo, .vertical = true});
     PasswordLabel = std::make_unique<Label>(*this, Label::Options{.at = {8, 16},
                                                                   .id = ids::PasswordLabel,
-                                                                  .caption = place_.mail ? L"Пароль почты: " : L"Пароль пользователя 1С: ",
+                                                                  .caption = place_.mail             ? L"Пароль почты: "
+                                                                             : !place_.copy.empty() ? L"Пароль общей папки: "
+                                                                                                    : L"Пароль пользователя 1С: ",
                                                                   .background = palette::Page});
     Password = std::make_unique<Edit>(*this, Edit::Options{.bounds = {150, 12, 172, 21},
                                                            .id = ids::PasswordValue,

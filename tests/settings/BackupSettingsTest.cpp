@@ -205,3 +205,73 @@ TEST(BackupSettings, FoldersAreComparedByWhatTheyAreNotHowTheyAreSpelled) {
         EXPECT_NE(message.find(c.says), std::wstring::npos) << c.name << ": " << base::WideToUtf8(message);
     }
 }
+
+namespace {
+
+std::optional<std::wstring> CopyFault(const std::string& backupLines, const std::string& copySections) {
+    const SettingsFileValues v = Values(PasswordLine(L"секрет") + backupLines + copySections);
+    std::wstring message;
+    if (!FaultOf(v, &message)) return std::nullopt;
+    return message;
+}
+
+} // namespace
+
+TEST(CopySettings, DestinationsOfCopyToInTheirOrderWithTheBasesKeepAndTheirOwnFolder) {
+    const SettingsFileValues v =
+        Values(PasswordLine(L"секрет") + "Keep=5\r\nCopyTo=Диск, НАС\r\n[Copy НАС]\r\nTarget=\\\\nas\\1c\\\r\nKeep=30\r\n"
+               "User=backup\r\n" + base::WideToUtf8(L"Password=" + ProtectPassword(L"пароль папки")) +
+               "\r\n[Copy Диск]\r\nTarget=F:\\Копии\r\n[Copy Лишняя]\r\nTarget=G:\\\r\n");
+    const BackupSettings s = BackupSettingsOf(v, kFile);
+    ASSERT_EQ(s.copies.size(), 2u);
+    EXPECT_EQ(s.copies[0].name, L"Диск");
+    EXPECT_EQ(s.copies[0].folder, L"F:\\Копии\\Торговля");
+    EXPECT_EQ(s.copies[0].keep, 5u) << "the base's Keep";
+    EXPECT_TRUE(s.copies[0].user.empty());
+    EXPECT_EQ(s.copies[1].target, L"\\\\nas\\1c");
+    EXPECT_EQ(s.copies[1].keep, 30u);
+    EXPECT_EQ(s.copies[1].user, L"backup");
+    EXPECT_EQ(s.copies[1].password, L"пароль папки");
+}
+
+TEST(CopySettings, FaultsNameTheLineAndWhatToMend) {
+    struct Case {
+        const char* name;
+        std::string backup, copies;
+        const wchar_t* says;
+    };
+    const Case cases[] = {
+        {"unknown name", "CopyTo=Диск\r\n", "[Copy НАС]\r\nTarget=F:\\\r\n", L"раздела [Copy Диск] в файле нет"},
+        {"named twice", "CopyTo=Диск, диск\r\n", "[Copy Диск]\r\nTarget=F:\\\r\n", L"названа дважды"},
+        {"no target", "CopyTo=Диск\r\n", "[Copy Диск]\r\nKeep=3\r\n", L"не задан ключ Target"},
+        {"inside the base", "CopyTo=Диск\r\n", "[Copy Диск]\r\nTarget=D:\\Базы\\Торговля\\Копии\r\n",
+         L"папке информационной базы"},
+        {"inside the archive", "CopyTo=Диск\r\n", "[Copy Диск]\r\nTarget=E:\\Архив\r\n", L"папке архива"},
+        {"one target twice", "CopyTo=А, Б\r\n", "[Copy А]\r\nTarget=F:\\Копии\r\n[Copy Б]\r\nTarget=f:\\копии\\\r\n",
+         L"одна и та же папка"},
+        {"user without password", "CopyTo=Диск\r\n", "[Copy Диск]\r\nTarget=\\\\nas\\1c\r\nUser=backup\r\n",
+         L"/set-password \"C:\\Tools\\bdadmin81.ini\" /copy \"Диск\""},
+        {"bad keep", "CopyTo=Диск\r\n", "[Copy Диск]\r\nTarget=F:\\\r\nKeep=много\r\n", L"Keep должен быть целым"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::wstring> message = CopyFault(c.backup, c.copies);
+        ASSERT_TRUE(message);
+        EXPECT_NE(message->find(c.says), std::wstring::npos) << base::WideToUtf8(*message);
+        EXPECT_NE(message->find(L", строка "), std::wstring::npos) << base::WideToUtf8(*message);
+    }
+    EXPECT_FALSE(CopyFault("CopyTo=Диск\r\n", "[Copy Диск]\r\nTarget=F:\\\r\n"));
+}
+
+TEST(CopySettings, ABaseSectionNamesItsCopyFolderAndOverridesTheSharedCopyTo) {
+    const SettingsFileValues v = ParseSettingsValues(
+        "[Backup]\r\n" + PasswordLine(L"секрет") +
+            "CopyTo=Диск\r\n[Backup Склад: 2]\r\nInfobase=D:\\Базы\\С\r\nArchiveFolder=E:\\С\r\n[Backup Касса]\r\n"
+            "Infobase=D:\\Базы\\К\r\nArchiveFolder=E:\\К\r\nCopyTo=\r\n[Copy Диск]\r\nTarget=F:\\\r\n",
+        kFile);
+    const std::vector<BaseBackup> bases = BasesToBackUp(v, kFile);
+    ASSERT_EQ(bases.size(), 2u);
+    ASSERT_EQ(bases[0].settings.copies.size(), 1u);
+    EXPECT_EQ(bases[0].settings.copies[0].folder, L"F:\\Склад- 2");
+    EXPECT_TRUE(bases[1].settings.copies.empty()) << "an empty CopyTo of its own copies nothing";
+}
