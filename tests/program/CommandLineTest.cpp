@@ -23,7 +23,7 @@ void PrintTo(const Backup& v, std::ostream* os) {
     for (const auto& b : v.bases) *os << " " << Text(b);
 }
 void PrintTo(const SetPassword& v, std::ostream* os) {
-    *os << "file " << Text(v.file) << " base " << Text(v.base) << " mail " << v.mail;
+    *os << "file " << Text(v.file) << " base " << Text(v.base) << " mail " << v.mail << " copy " << Text(v.copy);
 }
 void PrintTo(const Verify& v, std::ostream* os) { *os << "dump " << Text(v.dump) << " file " << Text(v.file); }
 void PrintTo(const TestMail& v, std::ostream* os) { *os << "file " << Text(v.file); }
@@ -31,6 +31,10 @@ void PrintTo(const Schedule& v, std::ostream* os) {
     *os << "file " << Text(v.file) << " at " << v.hour << ":" << v.minute << " user " << Text(v.user);
 }
 void PrintTo(const Unschedule& v, std::ostream* os) { *os << "file " << Text(v.file); }
+void PrintTo(const CheckArchive& v, std::ostream* os) {
+    *os << "file " << Text(v.file) << " bases";
+    for (const auto& b : v.bases) *os << " " << Text(b);
+}
 void PrintTo(const Status& v, std::ostream* os) {
     *os << "file " << Text(v.file) << " bases";
     for (const auto& b : v.bases) *os << " " << Text(b);
@@ -66,6 +70,9 @@ TEST(ParseCommandLine, EachCommandWithItsFields) {
         {{L"/set-password"}, SetPassword{own, L"", false}},
         {{L"/Set-Password", file, L"/base", L"Склад"}, SetPassword{file, L"Склад", false}},
         {{L"-set-password", L"/MAIL", file}, SetPassword{file, L"", true}},
+        {{L"/set-password", file, L"/copy", L"НАС"}, SetPassword{file, L"", false, L"НАС"}},
+        {{L"/check-archive"}, CheckArchive{own}},
+        {{L"/Check-Archive", file, L"/base", L"Склад", L"/base", L"Касса"}, CheckArchive{file, {L"Склад", L"Касса"}}},
         {{L"/verify", dump}, Verify{dump, own}},
         {{L"/verify", L"база.dt", file}, Verify{CurrentFolder() + L"база.dt", file}},
         {{L"/test-mail"}, TestMail{own}},

@@ -269,7 +269,12 @@ TEST(EventMessages, EveryIdFrom1000To1099HasItsRussianTextWithTheFourStrings) {
     // 1100, a letter not sent: why and the log.
     EXPECT_EQ(text(1100), std::optional<std::wstring>(L"Письмо о ночной выгрузке не отправлено.\r\nПричина: "
                                                       L"Бухгалтерия\r\nЖурнал: D:\\Базы\\Бухгалтерия\r\n"));
-    EXPECT_FALSE(text(1101)) << "beyond the table";
+    // 1101 and 1102, /check-archive: what was checked or found, and the log.
+    EXPECT_EQ(text(1101), std::optional<std::wstring>(L"Проверка архива выполнена: все выгрузки и их копии совпадают "
+                                                      L"со своими хешами.\r\nПроверено: Бухгалтерия\r\nЖурнал: "
+                                                      L"D:\\Базы\\Бухгалтерия\r\n"));
+    EXPECT_NE(text(1102)->find(L"не совпадают со своими хешами или пропали.\r\nБухгалтерия\r\n"), std::wstring::npos);
+    EXPECT_FALSE(text(1103)) << "beyond the table";
 }
 
 TEST(RegisterEventLog, WritesTheSourceWithThisExeAsItsMessageFile) {
