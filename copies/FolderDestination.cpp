@@ -14,8 +14,6 @@
 
 namespace {
 
-std::wstring NameOf(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
-
 std::wstring Bytes(ULONGLONG n) { return std::to_wstring(n) + L" байт"; }
 
 // The copy being written is removed through its own handle unless it was proven.

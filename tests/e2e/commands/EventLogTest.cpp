@@ -191,7 +191,9 @@ TEST_F(EventLog, WrongCommandLineOfACommandThatBacksNothingUpWritesNoEvent) {
         const std::vector<TracedEvent> events = RunTraced(Ini(""), line.arguments, code);
         EXPECT_EQ(code, std::optional<DWORD>(1)) << base::WideToUtf8(line.arguments);
         ASSERT_EQ(events.size(), line.events) << base::WideToUtf8(line.arguments);
-        if (line.events) EXPECT_EQ(events[0].id, 1001u);
+        if (line.events) {
+            EXPECT_EQ(events[0].id, 1001u);
+        }
     }
 }
 
