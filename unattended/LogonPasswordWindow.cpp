@@ -30,7 +30,7 @@ LogonPasswordWindow::LogonPasswordWindow(const std::wstring& user, const std::ws
                                                            .id = ids::PasswordValue,
                                                            .passwordChar = L'*',
                                                            .color = palette::Edit});
-    Register = std::make_unique<PushButton>(*this, PushButton::Options{.bounds = {166, 67, 105, 25},
+    Register = std::make_unique<PushButton>(*this, PushButton::Options{.bounds = {146, 67, 125, 25},
                                                                        .id = ids::PasswordSave,
                                                                        .caption = L"Зарегистрировать",
                                                                        .isDefault = true});
