@@ -57,11 +57,13 @@ void S3Destination::Open() {
         bucket.caCertificates = std::move(*pem);
     }
     client_ = std::make_unique<s3::Client>(std::move(bucket), limits_);
+    // A GET, not a HEAD: a refusal of HEAD has no body to tell its reason. The prefix itself is
+    // no object (or an empty one a console made), so nothing is read.
     try {
-        client_->Head(p.keyPrefix);
+        client_->Read(p.keyPrefix);
     } catch (const s3::S3Error& e) {
-        // A HEAD's refusal has no body to tell its reason; the first upload's refusal will.
-        if (e.HttpStatus() == 0) throw;
+        if (e.HttpStatus() != 404)
+            throw base::Exception(L"проверка доступа к хранилищу " + p.endpoint + L": " + e.Message());
     }
 }
 

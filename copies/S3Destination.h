@@ -16,8 +16,8 @@ public:
 
     std::wstring Where() const override { return settings_.folder; }
     std::wstring PlaceOf(const std::wstring& name) const override { return settings_.folder + L"/" + name; }
-    // Reads CAFile and asks the storage for this base's prefix: an endpoint that does not answer
-    // costs no upload. A refusal passes here: the upload's own refusal says why, with its code.
+    // Reads CAFile and asks the storage for this base's prefix: an endpoint that does not answer,
+    // or refuses the key, costs no upload and says why, with the server's code.
     void Open() override;
     bool OnVolumeOf(const std::wstring&) const override { return false; }
     CopyProof Put(const std::wstring& localFile, const std::wstring& name, const std::wstring& expectedSha256,
