@@ -17,6 +17,7 @@
 struct CopyProof {
     ULONGLONG size = 0;
     std::wstring sha256;
+    bool read = true; // false: only the length and hash the storage keeps were compared (Proof=size)
 };
 
 // How far a copy has come, for a console that shows it; called often, from the copying thread.
@@ -33,6 +34,8 @@ public:
     virtual ~Destination() = default;
     // Where this base's copies go, for the journal.
     virtual std::wstring Where() const = 0;
+    // Where one copy of this base is, for the journal.
+    virtual std::wstring PlaceOf(const std::wstring& name) const { return Where() + L"\\" + name; }
     // Reaches it for the run: connects a share, makes the base's folder and claims it. Raises
     // base::Exception with the reason (unreachable, another base's folder).
     virtual void Open() = 0;

@@ -184,7 +184,3 @@ std::optional<CopyProof> FolderDestination::ReadBack(const std::wstring& name) {
     const std::wstring path = InFolder(settings_.folder, name);
     return ReadPastCache(path, L"Не удалось прочитать копию " + path);
 }
-
-std::unique_ptr<Destination> DestinationOf(const CopyDestination& settings, const std::wstring& infobase) {
-    return std::make_unique<FolderDestination>(settings, infobase, SystemShareConnector());
-}

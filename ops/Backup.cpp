@@ -370,7 +370,7 @@ void BindRecord(const std::wstring& folder, const std::wstring& line, ClientRepo
 }
 
 BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport& report, std::wstring& made,
-                 CopyWatch* watch) {
+                 CopyWatch* watch, std::vector<RunCopy>& copies) {
     const std::wstring& folder = plan.login.folder;
     if (!Present(folder, L"1Cv8.1CD")) {
         report.Journal(L"Информационная база не найдена: в папке " + folder + L" нет файла 1Cv8.1CD");
@@ -466,7 +466,8 @@ BackupExit Steps(const ClientSetup& client, const BackupPlan& plan, ClientReport
     if (proven && !plan.copies.empty() && StateOf(dump.file).exists) {
         const BackupExit copied =
             CopyDumps(plan.copies,
-                      {plan.archiveFolder, plan.login.folder, ledger.usable ? &ledger.book.Entries() : nullptr, dump.file},
+                      {plan.archiveFolder, plan.login.folder, ledger.usable ? &ledger.book.Entries() : nullptr, dump.file,
+                       &copies},
                       report, watch);
         failures.Add(copied);
         if (copied != BackupExit::Done && plan.keep > 0)
@@ -499,11 +500,13 @@ BackupPlan BackupPlanOf(const BackupSettings& settings) {
 }
 
 BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
-                     std::wstring* dumpFile, CopyWatch* watch) {
+                     std::wstring* dumpFile, CopyWatch* watch, std::vector<RunCopy>* copies) {
     report.Journal(L"Резервное копирование базы " + plan.login.folder + L" в папку " + plan.archiveFolder);
     std::wstring made;
-    const BackupExit exit = Steps(client, plan, report, made, watch);
+    std::vector<RunCopy> copied;
+    const BackupExit exit = Steps(client, plan, report, made, watch, copied);
     if (dumpFile) *dumpFile = made;
+    if (copies) *copies = made.empty() ? std::vector<RunCopy>{} : std::move(copied);
     // The end line is also written as it is, by the command itself: it comes with its blank.
     report.Journal(BackupEndLine(exit).substr(1));
     return exit;

@@ -28,6 +28,7 @@ BackupPlan BackupPlanOf(const BackupSettings& settings);
 // Runs the whole backup and writes its journal through the report; returns the exit code of the
 // first failure (the later steps that must still run, the unlock above all, run all the same).
 // dumpFile, when given, receives the dump this run made and kept under the dump's name; watch, when
-// given, hears how far each copy is.
+// given, hears how far each copy is; copies, when given, receives the proven copies of that dump.
 BackupExit RunBackup(const ClientSetup& client, const BackupPlan& plan, ClientReport& report,
-                     std::wstring* dumpFile = nullptr, CopyWatch* watch = nullptr);
+                     std::wstring* dumpFile = nullptr, CopyWatch* watch = nullptr,
+                     std::vector<RunCopy>* copies = nullptr);

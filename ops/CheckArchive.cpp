@@ -57,7 +57,7 @@ void CheckCopies(const CopyDestination& d, const std::wstring& archive, const st
         return Fault(L"Копии «" + d.name + L"» не проверены: " + e.Message(), found, report);
     }
     for (const LedgerEntry& e : ledger.Entries()) {
-        const std::wstring path = to->Where() + L"\\" + e.name;
+        const std::wstring path = to->PlaceOf(e.name);
         try {
             Compare(L"Копия", path, e, to->ReadBack(e.name), found, report);
         } catch (const base::Exception& ex) {

@@ -70,16 +70,19 @@ bool CopyOne(Destination& to, Ledger& ledger, const CopyDestination& d, const Co
         if (const LedgerEntry* same = ledger.book.Find(dump.name)) {
             const LedgerEntry earlier = *same;
             if (to.Remove(earlier) == Deletion::Deleted)
-                report.Journal(L"Удалена прежняя копия " + to.Where() + L"\\" + earlier.name +
+                report.Journal(L"Удалена прежняя копия " + to.PlaceOf(earlier.name) +
                                L": на её место копируется новая выгрузка с тем же именем");
             ledger.book.Forget(earlier.name);
             Save(ledger, report);
         }
         Watching watching(watch, local, to.Where(), dump.size);
         const CopyProof proof = to.Put(local, dump.name, dump.sha256, watch);
-        report.Journal(std::wstring(catchUp ? L"Пропущенная копия" : L"Копия") + L" выгрузки " + dump.name +
-                       L" сделана и проверена чтением: " + to.Where() + L"\\" + dump.name + L", " +
-                       std::to_wstring(proof.size) + L" байт, SHA-256 " + proof.sha256);
+        const std::wstring made = std::wstring(catchUp ? L"Пропущенная копия" : L"Копия") + L" выгрузки " + dump.name;
+        const std::wstring what = to.PlaceOf(dump.name) + L", " + std::to_wstring(proof.size) + L" байт, SHA-256 " +
+                                  proof.sha256;
+        report.Journal(proof.read ? made + L" сделана и проверена чтением: " + what
+                                  : made + L" сделана: " + what +
+                                        L"; проверена по размеру и записанной контрольной сумме, без чтения: Proof=size");
         if (ledger.usable) {
             ledger.book.Add({dump.name, proof.size, proof.sha256, dump.made});
             Save(ledger, report);
@@ -102,7 +105,7 @@ BackupExit KeepLast(Destination& to, Ledger& ledger, const CopyDestination& d, c
     }
     BackupExit exit = BackupExit::Done;
     for (const LedgerEntry& old : EntriesBeyond(ledger.book.Entries(), d.keep, tonight)) {
-        const std::wstring path = to.Where() + L"\\" + old.name;
+        const std::wstring path = to.PlaceOf(old.name);
         try {
             switch (to.Remove(old)) {
             case Deletion::Deleted: report.Journal(L"Удалена старая копия " + path); break;
@@ -168,6 +171,7 @@ BackupExit CopyTo(const CopyDestination& d, const CopyJob& job, ClientReport& re
         if (!made) exit = BackupExit::NotCopied;
         else if (isTonight) tonightCopied = true;
     }
+    if (tonightCopied && job.proven) job.proven->push_back({d.name, tonight, UtcNow()});
     // Nothing there is removed before tonight's copy is proven there.
     if (tonightCopied && exit == BackupExit::Done) exit = KeepLast(*to, ledger, d, tonight, report);
     else if (d.keep > 0) report.Journal(L"Старые копии в " + to->Where() + L" не удалены: не все копии этой ночи сделаны");

@@ -10,6 +10,7 @@
 #include "BackupExit.h"
 #include "Report.h"
 #include "basefiles/DumpLedger.h"
+#include "basefiles/RunRecord.h"
 #include "copies/Destination.h"
 #include "settings/CopySettings.h"
 
@@ -28,6 +29,8 @@ struct CopyJob {
     // The archive ledger's entries; nothing when the run cannot trust it (tonight's alone is copied).
     const std::vector<LedgerEntry>* dumps = nullptr;
     std::wstring tonight; // the night's proven dump, full path
+    // Receives, when given, each destination that holds a proven copy of tonight's dump.
+    std::vector<RunCopy>* proven = nullptr;
 };
 
 using DestinationMaker = std::function<std::unique_ptr<Destination>(const CopyDestination&, const std::wstring&)>;

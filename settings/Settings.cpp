@@ -104,7 +104,10 @@ std::vector<Key> BackupKeys(BackupValues& b) {
 }
 
 std::vector<Key> CopyKeys(CopyValues& c) {
-    return {{L"Target", &c.target}, {L"Keep", &c.keep}, {L"User", &c.user}, {L"Password", &c.password}};
+    return {{L"Target", &c.target},       {L"Keep", &c.keep},         {L"User", &c.user},
+            {L"Password", &c.password},   {L"Endpoint", &c.endpoint}, {L"Region", &c.region},
+            {L"AccessKey", &c.accessKey}, {L"CAFile", &c.caFile},     {L"Proof", &c.proof},
+            {L"PartSize", &c.partSize}};
 }
 
 std::vector<Key> MailKeys(MailValues& m) {

@@ -7,7 +7,9 @@
 //   Infobase=... ArchiveFolder=... User=... Password=... Lock=... Keep=... Timeout=... Log=...
 //   Verify=... VerifyFolder=... MaxAge=... (hours: /status calls an older dump not safe) CopyTo=...
 //   [Copy <name>]                 a place every dump of the bases naming it is copied to
-//   Target=... Keep=... User=... Password=...
+//   Target=... Keep=... User=... Password=...  (a folder or a share)
+//   Target=s3://<bucket>/<prefix> Endpoint=... Region=... AccessKey=... Password=... CAFile=...
+//   Proof=... PartSize=... Keep=...            (a bucket of S3-compatible storage)
 //   [Mail]                        the letter after a night (mail/MailSettings.h)
 //   Server=... Port=... Security=... User=... Password=... From=... To=... When=... CAFile=...
 // UTF-8 with or without a BOM, UTF-16 with its BOM, or the ANSI code page (SettingsText.h); blank
@@ -44,7 +46,7 @@ struct BackupValues {
 // A copy destination, [Copy <name>], as written.
 struct CopyValues {
     size_t line = 0; // of its header
-    std::optional<SettingValue> target, keep, user, password;
+    std::optional<SettingValue> target, keep, user, password, endpoint, region, accessKey, caFile, proof, partSize;
 };
 
 struct NamedCopyValues {

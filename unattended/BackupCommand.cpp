@@ -145,6 +145,7 @@ struct BaseResult {
     std::wstring name;
     BackupExit exit = BackupExit::Done;
     std::wstring endLine, dumpFile;
+    std::vector<RunCopy> copies;     // tonight's dump's proven copies
     std::wstring log;                // where its journal went; empty when nowhere
     std::vector<std::wstring> lines; // that journal's lines of this run
 };
@@ -163,7 +164,7 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
     } else {
         for (const std::wstring& note : run.notes) journal.Journal(note);
         CopyProgressLine progress;
-        result.exit = RunBackup(run.client, run.plan, journal, &result.dumpFile, &progress);
+        result.exit = RunBackup(run.client, run.plan, journal, &result.dumpFile, &progress, &result.copies);
     }
     result.endLine = BackupEndLine(result.exit);
     if (run.refusal) journal.Journal(result.endLine);
@@ -173,7 +174,7 @@ BaseResult RunBase(const SettingsFileValues& values, const BaseBackup& base, con
                        journal.LastMessage(), EventLogOf(journal)},
                       journal);
     // After the event, whose text is the run's outcome line: /status reads this, not the log.
-    KeepRunRecord(RunRecordOf(base, result.exit, result.dumpFile), base, file, journal);
+    KeepRunRecord(RunRecordOf(base, result.exit, result.dumpFile, result.copies), base, file, journal);
     result.log = journal.LogPath();
     if (result.name.empty()) result.name = BaseDisplayName(folder);
     result.lines = journal.Lines();

@@ -23,10 +23,12 @@ std::vector<std::wstring> RunRecordFolders(const BaseBackup& base, const std::ws
     return folders;
 }
 
-RunRecord RunRecordOf(const BaseBackup& base, BackupExit exit, const std::wstring& dumpFile) {
+RunRecord RunRecordOf(const BaseBackup& base, BackupExit exit, const std::wstring& dumpFile,
+                      std::vector<RunCopy> copies) {
     RunRecord record{.base = base.settings.infobase, .name = base.name, .ended = UtcNow(), .exit = ExitCode(exit)};
     if (dumpFile.empty()) return record;
     record.dump = dumpFile;
+    record.copies = std::move(copies);
     // Listed only once proven (with Verify=restore, once it loaded): the ledger's word is the proof.
     const DumpLedger ledger = DumpLedger::Read(base.settings.archiveFolder, base.settings.infobase);
     if (!ledger.Ours()) return record;

@@ -13,8 +13,9 @@
 std::vector<std::wstring> RunRecordFolders(const BaseBackup& base, const std::wstring& settingsFile);
 
 // What this run did to the base: the dump with its size and hash as the archive's ledger lists it.
-// The copy step adds its copies before the record is kept.
-RunRecord RunRecordOf(const BaseBackup& base, BackupExit exit, const std::wstring& dumpFile);
+// copies: the destinations that hold a proven copy of it, as the copy step told.
+RunRecord RunRecordOf(const BaseBackup& base, BackupExit exit, const std::wstring& dumpFile,
+                      std::vector<RunCopy> copies = {});
 
 // Written into the first of the folders that takes it; a record that nowhere could be written is
 // one line of the journal.

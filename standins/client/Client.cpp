@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <optional>
 
@@ -70,6 +71,31 @@ void EndOtherSessions(const std::wstring& folder, const standin::Infobase& base,
 constexpr wchar_t kDumpHead[] = L"Stand-in infobase dump";
 constexpr wchar_t kDumpEnd[] = L"End of dump";
 
+// A large dump written piece by piece: the head, a "Pad=" line of `pad` bytes, the end line.
+void WritePaddedDump(const std::wstring& path, std::vector<std::wstring> lines, long long pad) {
+    const bool whole = lines.back() == kDumpEnd;
+    if (whole) lines.pop_back();
+    base::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw standin::Error(L"Файл " + path + L" не записан");
+    const auto write = [&](const std::string& bytes) {
+        DWORD written = 0;
+        if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+            written != bytes.size())
+            throw standin::Error(L"Файл " + path + L" не записан");
+    };
+    write(standin::EncodeLines(lines) + "Pad=");
+    // Not one repeated byte: a piece moved or lost in a copy changes the hash.
+    std::string piece(1 << 20, '0');
+    for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    for (long long left = pad, n = 0; left > 0; ++n) {
+        piece[0] = static_cast<char>('A' + n % 26);
+        const size_t take = static_cast<size_t>(std::min<long long>(left, static_cast<long long>(piece.size())));
+        write(piece.substr(0, take));
+        left -= static_cast<long long>(take);
+    }
+    write(std::string("\r\n") + (whole ? standin::EncodeLines({kDumpEnd}) : std::string()));
+}
+
 // What a restore needs of the base, and an end line a dump cut short lacks. A restore delay the
 // dumped base's controls name travels with it, for a restore that hangs.
 void WriteDump(const std::wstring& path, const std::wstring& folder, const standin::Infobase& base,
@@ -79,6 +105,7 @@ void WriteDump(const std::wstring& path, const std::wstring& folder, const stand
     for (const auto& u : base.users) lines.push_back(L"User=" + u.name + L"\t" + u.password);
     if (controls.restoreDelayMs) lines.push_back(L"RestoreDelayMs=" + std::to_wstring(controls.restoreDelayMs));
     if (!controls.cutDump) lines.push_back(kDumpEnd);
+    if (controls.dumpPad > 0) return WritePaddedDump(path, lines, controls.dumpPad);
     std::string bytes = standin::EncodeLines(lines);
     // A short write the client does not notice, as on a full disk.
     if (controls.dumpBytes >= 0 && static_cast<size_t>(controls.dumpBytes) < bytes.size()) bytes.resize(controls.dumpBytes);

@@ -92,6 +92,8 @@ Controls ReadControls(const std::wstring& folder) {
             controls.restoreDelayMs = static_cast<DWORD>(wcstoul(value.c_str(), nullptr, 10));
         else if (StartsWithKey(line, L"DumpBytes", value))
             controls.dumpBytes = wcstoll(value.c_str(), nullptr, 10);
+        else if (StartsWithKey(line, L"DumpPad", value))
+            controls.dumpPad = wcstoll(value.c_str(), nullptr, 10);
         else if (StartsWithKey(line, L"DumpFails", value))
             controls.dumpFails = value;
         else if (StartsWithKey(line, L"DumpDelayMs", value))

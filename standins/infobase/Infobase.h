@@ -64,6 +64,7 @@ struct Controls {
     bool cutDump = false;         // CutDump=1: a dump lacks its end yet the client says it is done
     DWORD restoreDelayMs = 0;     // RestoreDelayMs=<n>: a dump of this base takes that long to load anywhere
     long long dumpBytes = -1;     // DumpBytes=<n>: a dump keeps only its first n bytes, yet the client says it is done
+    long long dumpPad = 0;        // DumpPad=<n>: a dump carries n more bytes in a line of its own (a large base)
 };
 
 std::wstring InfobaseFile(const std::wstring& folder);  // folder\1Cv8.1CD

@@ -275,3 +275,91 @@ TEST(CopySettings, ABaseSectionNamesItsCopyFolderAndOverridesTheSharedCopyTo) {
     EXPECT_EQ(bases[0].settings.copies[0].folder, L"F:\\Склад- 2");
     EXPECT_TRUE(bases[1].settings.copies.empty()) << "an empty CopyTo of its own copies nothing";
 }
+
+namespace {
+
+std::string Bucket(const std::string& lines) {
+    return "[Copy Облако]\r\nTarget=s3://backups/1c/\r\nEndpoint=https://storage.example.ru/\r\nRegion=ru-central1\r\n" +
+           lines;
+}
+
+std::string SecretLine() { return base::WideToUtf8(L"Password=" + ProtectPassword(L"секретный ключ")) + "\r\n"; }
+
+} // namespace
+
+TEST(CopySettings, ABucketTakesItsPlaceKeysAndSecretAndPutsTheBaseUnderItsPrefix) {
+    const SettingsFileValues v = Values(PasswordLine(L"секрет") + "CopyTo=Облако\r\n" +
+                                        Bucket("AccessKey=AKID\r\nCAFile=ca.pem\r\nProof=Size\r\nPartSize=16\r\n" +
+                                               SecretLine()));
+    const BackupSettings s = BackupSettingsOf(v, kFile);
+    ASSERT_EQ(s.copies.size(), 1u);
+    const CopyDestination& d = s.copies[0];
+    EXPECT_EQ(d.kind, CopyKind::S3);
+    EXPECT_EQ(d.s3.endpoint, L"https://storage.example.ru");
+    EXPECT_EQ(d.s3.bucket, L"backups");
+    EXPECT_EQ(d.s3.keyPrefix, L"1c/Торговля/");
+    EXPECT_EQ(d.s3.region, L"ru-central1");
+    EXPECT_EQ(d.s3.accessKey, L"AKID");
+    EXPECT_EQ(d.password, L"секретный ключ");
+    EXPECT_EQ(d.s3.caFile, L"C:\\Tools\\ca.pem") << "beside the settings, as for mail";
+    EXPECT_FALSE(d.s3.proofByRead);
+    EXPECT_EQ(d.s3.partSize, 16ull << 20);
+    EXPECT_EQ(d.folder, L"s3://backups/1c/Торговля");
+    EXPECT_EQ(d.target, L"https://storage.example.ru/backups/1c") << "the place, endpoint included";
+
+    const BackupSettings plain =
+        BackupSettingsOf(Values(PasswordLine(L"секрет") + "CopyTo=Облако\r\n[Copy Облако]\r\nTarget=s3://backups\r\n"
+                                "Endpoint=https://nas:9000\r\nRegion=us-east-1\r\nAccessKey=A\r\n" + SecretLine()),
+                         kFile);
+    EXPECT_EQ(plain.copies[0].s3.keyPrefix, L"Торговля/");
+    EXPECT_TRUE(plain.copies[0].s3.proofByRead) << "Proof=read by default";
+    EXPECT_EQ(plain.copies[0].s3.partSize, 64ull << 20);
+}
+
+TEST(CopySettings, ABucketsFaultsAndKeysOfTheOtherKindAreRefused) {
+    const std::string access = "AccessKey=AKID\r\n";
+    struct Case {
+        const char* name;
+        std::string copies;
+        const wchar_t* says;
+        SettingsFault fault = SettingsFault::Malformed;
+    };
+    const Case cases[] = {
+        {"no endpoint", "[Copy Облако]\r\nTarget=s3://backups\r\nRegion=r\r\n" + access + SecretLine(),
+         L"не задан ключ Endpoint"},
+        {"plain http", "[Copy Облако]\r\nTarget=s3://backups\r\nEndpoint=http://nas:9000\r\nRegion=r\r\n" + access +
+                           SecretLine(),
+         L"Endpoint должен быть адресом вида https://"},
+        {"no region", "[Copy Облако]\r\nTarget=s3://backups\r\nEndpoint=https://nas\r\n" + access + SecretLine(),
+         L"не задан ключ Region"},
+        {"no access key", Bucket(SecretLine()), L"не задан ключ AccessKey"},
+        {"no bucket", "[Copy Облако]\r\nTarget=s3:///1c\r\nEndpoint=https://nas\r\nRegion=r\r\n" + access + SecretLine(),
+         L"в Target не указана корзина"},
+        {"bucket S3 refuses", "[Copy Облако]\r\nTarget=s3://Копии\r\nEndpoint=https://nas\r\nRegion=r\r\n" + access +
+                                  SecretLine(),
+         L"не годится для S3"},
+        {"no secret", Bucket(access), L"не задан секретный ключ (Password)", SettingsFault::NoPassword},
+        {"secret in the clear", Bucket(access + "Password=секрет\r\n"), L"открытым текстом",
+         SettingsFault::ClearPassword},
+        {"a share's user", Bucket(access + "User=backup\r\n" + SecretLine()), L"ключ User не применяется"},
+        {"bad proof", Bucket(access + "Proof=hash\r\n" + SecretLine()), L"Proof должен быть read или size"},
+        {"part too small", Bucket(access + "PartSize=4\r\n" + SecretLine()), L"от 5 до 5120"},
+        {"endpoint on a folder", "[Copy Облако]\r\nTarget=F:\\Копии\r\nEndpoint=https://nas\r\n",
+         L"ключ Endpoint не применяется"},
+        {"access key on a folder", "[Copy Облако]\r\nTarget=F:\\Копии\r\n" + access, L"ключ AccessKey не применяется"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring message;
+        SettingsFault fault = SettingsFault::Malformed;
+        try {
+            BackupSettingsOf(Values(PasswordLine(L"секрет") + "CopyTo=Облако\r\n" + c.copies), kFile);
+        } catch (const BackupSettingsError& e) {
+            message = e.Message();
+            fault = e.Fault();
+        }
+        EXPECT_NE(message.find(c.says), std::wstring::npos) << base::WideToUtf8(message);
+        EXPECT_EQ(fault, c.fault);
+        EXPECT_NE(message.find(L", строка "), std::wstring::npos) << base::WideToUtf8(message);
+    }
+}
