@@ -136,8 +136,8 @@ BackupExit CopyTo(const CopyDestination& d, const CopyJob& job, ClientReport& re
         to->Open();
     } catch (const base::Exception& e) {
         report.Journal(L"Копия «" + d.name + L"» не сделана: " + e.Message() + L". Выгрузка " + job.tonight +
-                       L" осталась в папке архива; пропущенные копии сделает следующий запуск, которому папка копий "
-                       L"будет доступна");
+                       L" осталась в папке архива; пропущенные копии сделает следующий запуск, которому " +
+                       (d.kind == CopyKind::S3 ? L"хранилище будет доступно" : L"папка копий будет доступна"));
         return BackupExit::NotCopied;
     }
     if (to->OnVolumeOf(job.archiveFolder))

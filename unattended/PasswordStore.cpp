@@ -12,6 +12,19 @@
 #include "settings/SettingsFileWrite.h"
 #include "settings/SettingsText.h"
 
+bool CopyIsBucket(const std::wstring& file, const std::wstring& copy) {
+    try {
+        const std::string bytes = ReadFileBytes(file, kMaxSettingsBytes).value_or(std::string());
+        const SettingsFileValues values = ParseSettingsText(DecodeSettingsText(bytes, file).text, file);
+        for (const NamedCopyValues& c : values.copies)
+            if (::CompareStringOrdinal(c.name.c_str(), -1, copy.c_str(), -1, TRUE) == CSTR_EQUAL)
+                return c.values.target && ::CompareStringOrdinal(c.values.target->text.substr(0, 5).c_str(), -1,
+                                                                 L"s3://", -1, TRUE) == CSTR_EQUAL;
+    } catch (const base::Exception&) {
+    }
+    return false;
+}
+
 void SavePassword(const std::wstring& file, const std::wstring& password, const PasswordPlace& place) {
     const std::wstring& baseName = place.base;
     const std::string bytes = ReadFileBytes(file, kMaxSettingsBytes).value_or(std::string());

@@ -12,4 +12,7 @@ struct PasswordPlace {
     bool mail = false; // [Mail]: the mail server's password
     std::wstring copy; // [Copy <copy>]: the share's password for its User
 };
+// The copy's [Copy] section names a bucket (Target=s3://...): its password is the secret key. False
+// when the file cannot be read; the write then says why.
+bool CopyIsBucket(const std::wstring& settingsFile, const std::wstring& copy);
 void SavePassword(const std::wstring& settingsFile, const std::wstring& password, const PasswordPlace& place = {});

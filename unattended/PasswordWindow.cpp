@@ -12,7 +12,9 @@
 PasswordWindow::PasswordWindow(std::wstring settingsFile, PasswordPlace place)
     : file_(std::move(settingsFile)), place_(std::move(place)) {
     using namespace ui;
+    const bool bucket = !place_.copy.empty() && CopyIsBucket(file_, place_.copy);
     CreateForm({.caption = place_.mail             ? L"Пароль для отправки почты"
+                           : bucket               ? L"Секретный ключ хранилища S3"
                            : !place_.copy.empty() ? L"Пароль для копий выгрузок"
                                                   : L"Пароль для резервного копирования",
                 .clientWidth = 330,
@@ -27,6 +29,7 @@ PasswordWindow::PasswordWindow(std::wstring settingsFile, PasswordPlace place)
     PasswordLabel = std::make_unique<Label>(*this, Label::Options{.at = {8, 16},
                                                                   .id = ids::PasswordLabel,
                                                                   .caption = place_.mail             ? L"Пароль почты: "
+                                                                             : bucket               ? L"Секретный ключ: "
                                                                              : !place_.copy.empty() ? L"Пароль общей папки: "
                                                                                                     : L"Пароль пользователя 1С: ",
                                                                   .background = palette::Page});

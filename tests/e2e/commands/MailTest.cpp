@@ -190,15 +190,19 @@ TEST_P(LetterNotSent, IsALineInTheLogAndTheExitCodeStaysTheNights) {
     EXPECT_EQ(Run(ini), std::optional<DWORD>(c.failingNight ? 6 : 0));
     EXPECT_TRUE(server.Letters().empty());
     EXPECT_EQ(!server.Logins().empty(), c.loginGiven) << (server.Logins().empty() ? "" : base::WideToUtf8(server.Logins()[0]));
-    if (!c.failingNight) EXPECT_GT(ReadFileBytes(archive + L"\\" + DumpName(DaysAgo(0))).size(), 0u);
+    if (!c.failingNight) {
+        EXPECT_GT(ReadFileBytes(archive + L"\\" + DumpName(DaysAgo(0))).size(), 0u);
+    }
     const std::wstring line = L" Письмо о резервном копировании не отправлено: ";
     for (const std::wstring& log : {archive + L"\\bdadmin81-backup.log", StoreLogFile()}) {
         if (log == StoreLogFile() && !c.failingNight) continue;
         const std::vector<std::wstring> messages = Log(log);
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back().rfind(line + c.why, 0), 0u) << base::WideToUtf8(messages.back());
-        if (c.reply) EXPECT_TRUE(Contains(messages.back(), std::wstring(L"; ответ сервера: ") + c.reply))
-            << base::WideToUtf8(messages.back());
+        if (c.reply) {
+            EXPECT_TRUE(Contains(messages.back(), std::wstring(L"; ответ сервера: ") + c.reply))
+                << base::WideToUtf8(messages.back());
+        }
         EXPECT_FALSE(Contains(messages.back(), kMailPassword));
     }
 }

@@ -120,8 +120,8 @@ TEST_F(S3Copies, AWrongSecretKeyIsRefusedWithTheServersReasonAndCostsNoDump) {
     EXPECT_TRUE(Has(Log(), L" Копия «Облако» не сделана: проверка доступа к хранилищу " + server.Endpoint() +
                                L": объект backups/1c/База 1С/ не прочитан: сервер отказал в доступе: неверный ключ "
                                L"доступа или подпись (SignatureDoesNotMatch, HTTP 403). Выгрузка " + dump +
-                               L" осталась в папке архива; пропущенные копии сделает следующий запуск, которому папка "
-                               L"копий будет доступна"))
+                               L" осталась в папке архива; пропущенные копии сделает следующий запуск, которому "
+                               L"хранилище будет доступно"))
         << Joined(Log());
     EXPECT_TRUE(Has(Log(), L" Резервное копирование не выполнено (код 17)"));
     EXPECT_EQ(ReadFileBytes(dump + L".sha256"), HashOfFile(dump) + "  " + base::WideToUtf8(name) + "\n");
