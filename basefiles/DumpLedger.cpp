@@ -11,32 +11,13 @@
 #include "base/UnlinkedFile.h"
 #include "base/Error.h"
 #include "base/Text.h"
+#include "base/UtcText.h"
 
 namespace {
 
 constexpr wchar_t kPurpose[] = L"bdadmin81 dump-ledger";
 
 ULONGLONG Ticks(FILETIME t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
-
-std::wstring TimeText(FILETIME t) {
-    SYSTEMTIME s{};
-    ::FileTimeToSystemTime(&t, &s);
-    wchar_t text[32];
-    ::swprintf(text, 32, L"%04u-%02u-%02uT%02u:%02u:%02u.%03uZ", s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute,
-               s.wSecond, s.wMilliseconds);
-    return text;
-}
-
-std::optional<FILETIME> ParseTime(const std::wstring& text) {
-    SYSTEMTIME s{};
-    wchar_t z = 0;
-    if (::swscanf(text.c_str(), L"%4hu-%2hu-%2huT%2hu:%2hu:%2hu.%3hu%lc", &s.wYear, &s.wMonth, &s.wDay, &s.wHour,
-                  &s.wMinute, &s.wSecond, &s.wMilliseconds, &z) != 8 || z != L'Z')
-        return std::nullopt;
-    FILETIME t{};
-    if (!::SystemTimeToFileTime(&s, &t)) return std::nullopt;
-    return t;
-}
 
 std::optional<LedgerEntry> ParseEntry(const std::wstring& value) {
     std::vector<std::wstring> fields;
@@ -49,7 +30,7 @@ std::optional<LedgerEntry> ParseEntry(const std::wstring& value) {
     if (fields.size() != 4 || fields[0].empty() || fields[1].empty() ||
         fields[1].find_first_not_of(L"0123456789") != std::wstring::npos)
         return std::nullopt;
-    const std::optional<FILETIME> made = ParseTime(fields[3]);
+    const std::optional<FILETIME> made = UtcOfText(fields[3]);
     if (!made) return std::nullopt;
     return LedgerEntry{fields[0], std::stoull(fields[1]), fields[2], *made};
 }
@@ -66,10 +47,23 @@ std::wstring NameOf(const std::wstring& path) {
 } // namespace
 
 std::wstring LedgerEntryText(const LedgerEntry& e) {
-    return e.name + L"\t" + std::to_wstring(e.size) + L"\t" + e.sha256 + L"\t" + TimeText(e.made);
+    return e.name + L"\t" + std::to_wstring(e.size) + L"\t" + e.sha256 + L"\t" + UtcText(e.made);
 }
-std::optional<LedgerEntry> ParseLedgerEntry(const std::wstring& text) { return ParseEntry(text); }
-std::wstring LedgerTimeText(FILETIME t) { return TimeText(t); }
+std::optional<std::vector<LedgerEntry>> LedgerEntriesOf(const std::wstring& text) {
+    std::vector<LedgerEntry> entries;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring line = text.substr(start, end - start);
+        if (line.rfind(L"dump=", 0) == 0) {
+            std::optional<LedgerEntry> entry = ParseEntry(line.substr(5));
+            if (!entry) return std::nullopt;
+            entries.push_back(std::move(*entry));
+        }
+        start = end + 2;
+    }
+    return entries;
+}
 
 FILETIME UtcNow() {
     FILETIME now{};
@@ -112,21 +106,8 @@ DumpLedger DumpLedger::Read(const std::wstring& archiveFolder, const std::wstrin
         ledger.whyNotOurs_ = notOurs;
         return ledger;
     }
-    for (size_t start = 0; start < text->size();) {
-        size_t end = text->find(L"\r\n", start);
-        if (end == std::wstring::npos) end = text->size();
-        const std::wstring line = text->substr(start, end - start);
-        if (line.rfind(L"dump=", 0) == 0) {
-            std::optional<LedgerEntry> entry = ParseEntry(line.substr(5));
-            if (!entry) {
-                ledger.whyNotOurs_ = notOurs;
-                ledger.entries_.clear();
-                return ledger;
-            }
-            ledger.entries_.push_back(std::move(*entry));
-        }
-        start = end + 2;
-    }
+    if (std::optional<std::vector<LedgerEntry>> entries = LedgerEntriesOf(*text)) ledger.entries_ = std::move(*entries);
+    else ledger.whyNotOurs_ = notOurs;
     return ledger;
 }
 
@@ -159,8 +140,8 @@ void DumpLedger::Write() const {
     std::wstring readable = L"; Выгрузки, сделанные программой bdadmin81 в этой папке; только их она удаляет по "
                             L"настройке Keep. Файл запечатан: изменённый, он перестаёт быть файлом программы\r\n";
     for (const LedgerEntry& e : entries_) {
-        text += L"\r\ndump=" + e.name + L"\t" + std::to_wstring(e.size) + L"\t" + e.sha256 + L"\t" + TimeText(e.made);
-        readable += L"; " + e.name + L", " + std::to_wstring(e.size) + L" байт, " + TimeText(e.made) + L"\r\n";
+        text += L"\r\ndump=" + LedgerEntryText(e);
+        readable += L"; " + e.name + L", " + std::to_wstring(e.size) + L" байт, " + UtcText(e.made) + L"\r\n";
     }
     const std::string bytes = base::WideToUtf8(readable + L"seal=" + Seal(kPurpose, text) + L"\r\n");
     const std::wstring path = Path();

@@ -61,8 +61,7 @@ std::vector<LedgerEntry> EntriesBeyond(std::vector<LedgerEntry> entries, unsigne
 std::vector<std::pair<OwnDump, FILETIME>> EarlierDumps(std::vector<OwnDump> dumps, const SYSTEMTIME& todayLocal,
                                                       FILETIME nowUtc);
 FILETIME UtcNow();
-// An entry as a ledger's line holds it after its key: name\tsize\tsha-256\tmade; and back.
+// An entry as a ledger's line holds it after its key: name\tsize\tsha-256\tmade.
 std::wstring LedgerEntryText(const LedgerEntry& entry);
-std::optional<LedgerEntry> ParseLedgerEntry(const std::wstring& text);
-// "yyyy-MM-ddTHH:mm:ss.fffZ".
-std::wstring LedgerTimeText(FILETIME t);
+// The dump= entries of a ledger's unsealed text, in its order; nothing when one of them is malformed.
+std::optional<std::vector<LedgerEntry>> LedgerEntriesOf(const std::wstring& text);

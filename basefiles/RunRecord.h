@@ -44,6 +44,3 @@ struct FoundRunRecord {
 };
 FoundRunRecord ReadRunRecord(const std::wstring& folder, const std::wstring& sectionName, const std::wstring& baseFolder);
 
-// UTC as yyyy-MM-ddTHH:mm:ss.fffZ, and back.
-std::wstring UtcText(FILETIME t);
-std::optional<FILETIME> UtcOfText(const std::wstring& text);

@@ -63,21 +63,8 @@ CopyLedger CopyLedger::Read(const std::wstring& archiveFolder, const std::wstrin
         ledger.formerTarget_ = *was;
         return ledger;
     }
-    for (size_t start = 0; start < text->size();) {
-        size_t end = text->find(L"\r\n", start);
-        if (end == std::wstring::npos) end = text->size();
-        const std::wstring line = text->substr(start, end - start);
-        if (line.rfind(L"dump=", 0) == 0) {
-            std::optional<LedgerEntry> entry = ParseLedgerEntry(line.substr(5));
-            if (!entry) {
-                ledger.whyNotOurs_ = notOurs;
-                ledger.entries_.clear();
-                return ledger;
-            }
-            ledger.entries_.push_back(std::move(*entry));
-        }
-        start = end + 2;
-    }
+    if (std::optional<std::vector<LedgerEntry>> entries = LedgerEntriesOf(*text)) ledger.entries_ = std::move(*entries);
+    else ledger.whyNotOurs_ = notOurs;
     return ledger;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BaseTaking.h"
+#include "Retention.h"
 #include "Dump.h"
 #include "LockUnlock.h"
 #include "TrialRestore.h"
@@ -158,11 +159,15 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wst
         return BackupExit::OldDumpsKept;
     }
     const std::wstring currentName = current.substr(current.find_last_of(L"\\/") + 1);
-    BackupExit exit = BackupExit::Done;
-    for (const LedgerEntry& old : EntriesBeyond(ledger.book.Entries(), plan.keep, currentName)) {
-        const std::wstring path = ledger.book.PathOf(old);
-        try {
-            switch (DeleteUnlinkedOfSize(path, old.size, L"Не удалось удалить старую выгрузку " + path)) {
+    const BackupExit exit = ops::RemoveEntries(
+        EntriesBeyond(ledger.book.Entries(), plan.keep, currentName), ledger.book,
+        [&](const LedgerEntry& old) {
+            const std::wstring path = ledger.book.PathOf(old);
+            return DeleteUnlinkedOfSize(path, old.size, L"Не удалось удалить старую выгрузку " + path);
+        },
+        [&](const LedgerEntry& old, Deletion deletion) {
+            const std::wstring path = ledger.book.PathOf(old);
+            switch (deletion) {
             case Deletion::Deleted:
                 report.Journal(L"Удалена старая выгрузка " + path);
                 RemoveSidecar(path, old.sha256, report);
@@ -173,15 +178,8 @@ BackupExit RemoveOldDumps(const BackupPlan& plan, Ledger& ledger, const std::wst
                                L"файл оставлен и больше не считается выгрузкой программы");
                 break;
             }
-            ledger.book.Forget(old.name);
-        } catch (const ForeignFile& e) {
-            report.Journal(e.Message());
-            ledger.book.Forget(old.name);
-        } catch (const base::Exception& e) {
-            report.Journal(e.Message());
-            exit = BackupExit::OldDumpsKept;
-        }
-    }
+        },
+        report);
     Save(ledger, report);
     return exit;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Retention.h"
 #include "base/FileState.h"
 #include "base/FullPath.h"
 #include "base/UnlinkedFile.h"
@@ -103,11 +104,12 @@ BackupExit KeepLast(Destination& to, Ledger& ledger, const CopyDestination& d, c
                        L" программа в этом запуске не верит или не может его записать");
         return BackupExit::OldDumpsKept;
     }
-    BackupExit exit = BackupExit::Done;
-    for (const LedgerEntry& old : EntriesBeyond(ledger.book.Entries(), d.keep, tonight)) {
-        const std::wstring path = to.PlaceOf(old.name);
-        try {
-            switch (to.Remove(old)) {
+    const BackupExit exit = ops::RemoveEntries(
+        EntriesBeyond(ledger.book.Entries(), d.keep, tonight), ledger.book,
+        [&](const LedgerEntry& old) { return to.Remove(old); },
+        [&](const LedgerEntry& old, Deletion deletion) {
+            const std::wstring path = to.PlaceOf(old.name);
+            switch (deletion) {
             case Deletion::Deleted: report.Journal(L"Удалена старая копия " + path); break;
             case Deletion::Missing: report.Journal(L"Копии " + path + L" из учёта копий нет в папке копий"); break;
             case Deletion::OtherSize:
@@ -115,15 +117,8 @@ BackupExit KeepLast(Destination& to, Ledger& ledger, const CopyDestination& d, c
                                L"оставлен и больше не считается копией программы");
                 break;
             }
-            ledger.book.Forget(old.name);
-        } catch (const ForeignFile& e) {
-            report.Journal(e.Message());
-            ledger.book.Forget(old.name);
-        } catch (const base::Exception& e) {
-            report.Journal(e.Message());
-            exit = BackupExit::OldDumpsKept;
-        }
-    }
+        },
+        report);
     Save(ledger, report);
     return exit;
 }
