@@ -2,9 +2,12 @@
 // SHA-256 of an open file through the system's CNG, read in pieces from its start.
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 #include "base/Handle.h"
+
+using Sha256Digest = std::array<BYTE, 32>;
 
 // 64 lower-case hex digits. Raises base::SystemError with `what`.
 std::wstring Sha256Of(HANDLE file, const std::wstring& what);
@@ -16,6 +19,8 @@ public:
     void Add(const void* bytes, DWORD size);
     // 64 lower-case hex digits; the hash starts again empty.
     std::wstring Finish();
+    // The same as bytes.
+    Sha256Digest FinishDigest();
 
 private:
     struct AlgorithmTraits {

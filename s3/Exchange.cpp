@@ -101,7 +101,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     t.answer.bodyLength += n;
     if (t.Hashing()) {
         try {
-            t.request.hashAnswer->Add(data, n);
+            t.request.hashAnswer->Add(data, static_cast<DWORD>(n));
         } catch (...) {
             t.failure = std::current_exception();
             return 0;

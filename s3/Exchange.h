@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "s3/Sha256Stream.h"
+#include "s3/Digest.h"
 
 namespace s3 {
 
@@ -35,7 +35,7 @@ struct Request {
     std::string_view memory;       // the body, or:
     HANDLE file = nullptr;         // the body from this file: length bytes from offset
     ULONGLONG offset = 0, length = 0;
-    Sha256Stream* hashAnswer = nullptr; // a 2xx answer's body goes here, not into Answer::body
+    Sha256* hashAnswer = nullptr; // a 2xx answer's body goes here, not into Answer::body
     Moved moved = nullptr;
     void* movedContext = nullptr;
 };

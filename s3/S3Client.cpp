@@ -7,7 +7,7 @@
 #include "base/TrustedRoots.h"
 #include "s3/Exchange.h"
 #include "s3/Names.h"
-#include "s3/Sha256Stream.h"
+#include "s3/Digest.h"
 
 namespace s3 {
 
@@ -73,7 +73,7 @@ struct Client::Impl {
     Limits limits;
     Exchange exchange;
     bool ownAuthority;
-    Sha256Stream hash;
+    Sha256 hash{L"не удалось посчитать SHA-256"};
     std::vector<BYTE> piece = std::vector<BYTE>(kPiece);
 
     Impl(Bucket b, Limits l)
@@ -94,7 +94,7 @@ struct Client::Impl {
         DWORD pause = limits.retryPauseMs;
         for (int attempt = 1;; ++attempt) {
             try {
-                if (request.hashAnswer) request.hashAnswer->Finish(); // what a cut try received
+                if (request.hashAnswer) request.hashAnswer->FinishDigest(); // what a cut try received
                 Answer answer = exchange.Send(request, what, ownAuthority);
                 if ((answer.status >= 200 && answer.status < 300) || answer.status == allowed) return answer;
                 throw RefusalOf(what, answer);
@@ -107,7 +107,7 @@ struct Client::Impl {
     }
 
     Digest HashOfRange(HANDLE file, ULONGLONG offset, ULONGLONG length) {
-        hash.Finish();
+        hash.FinishDigest();
         for (ULONGLONG done = 0; done < length;) {
             const DWORD n = static_cast<DWORD>(std::min<ULONGLONG>(piece.size(), length - done));
             OVERLAPPED at{};
@@ -119,7 +119,7 @@ struct Client::Impl {
             hash.Add(piece.data(), n);
             done += n;
         }
-        return hash.Finish();
+        return hash.FinishDigest();
     }
 
     ULONGLONG PartSize(ULONGLONG size) const {
@@ -188,9 +188,9 @@ struct Client::Impl {
             complete.method = "POST";
             complete.pathAndQuery = path + "?" + upload;
             complete.headers = {"Content-Type: application/xml"};
-            hash.Finish();
+            hash.FinishDigest();
             hash.Add(body.data(), body.size());
-            complete.payloadSha256 = HexOf(hash.Finish());
+            complete.payloadSha256 = HexOf(hash.FinishDigest());
             complete.memory = body;
             const Answer done = Perform(complete, what);
             // S3 may answer 200 and tell of a failure in the body that follows.
@@ -234,9 +234,9 @@ void Client::PutFile(const std::wstring& key, HANDLE file, const std::string& sh
 }
 
 void Client::PutText(const std::wstring& key, std::string_view text) {
-    Sha256Stream hash;
-    hash.Add(text.data(), text.size());
-    const Digest digest = hash.Finish();
+    Sha256 hash(L"не удалось посчитать SHA-256");
+    hash.Add(text.data(), static_cast<DWORD>(text.size()));
+    const Digest digest = hash.FinishDigest();
     Request r;
     r.method = "PUT";
     r.pathAndQuery = impl_->PathOf(key);
@@ -267,13 +267,13 @@ ReadBack Client::Read(const std::wstring& key, Progress* progress) {
     r.method = "GET";
     r.pathAndQuery = impl_->PathOf(key);
     r.payloadSha256 = kEmptySha256;
-    Sha256Stream hash;
+    Sha256 hash(L"не удалось посчитать SHA-256");
     r.hashAnswer = &hash;
     // The total is the answer's length.
     ObjectProgress watch{progress, 0, 0};
     Watch(r, watch);
     const Answer answer = impl_->Perform(r, impl_->Named(key) + L" не прочитан");
-    return ReadBack{answer.bodyLength, HexOf(hash.Finish())};
+    return ReadBack{answer.bodyLength, HexOf(hash.FinishDigest())};
 }
 
 void Client::Delete(const std::wstring& key) {

@@ -1,44 +1,6 @@
-#include "s3/Sha256Stream.h"
-
-#include <algorithm>
-
-#include "base/Error.h"
+#include "s3/Digest.h"
 
 namespace s3 {
-
-namespace {
-
-const std::wstring kWhat = L"не удалось посчитать SHA-256";
-
-void Check(NTSTATUS status) {
-    // CNG answers with NTSTATUS; the system code of a failed status is the nearest text it has.
-    if (status < 0) throw base::SystemError(ERROR_INVALID_FUNCTION, kWhat);
-}
-
-} // namespace
-
-Sha256Stream::Sha256Stream() {
-    Check(::BCryptOpenAlgorithmProvider(algorithm_.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0));
-    Check(::BCryptCreateHash(algorithm_.get(), hash_.put(), nullptr, 0, nullptr, 0, 0));
-}
-
-void Sha256Stream::Add(const void* data, size_t size) {
-    const auto* bytes = static_cast<const BYTE*>(data);
-    while (size > 0) {
-        const ULONG n = static_cast<ULONG>(std::min<size_t>(size, 1u << 30));
-        Check(::BCryptHashData(hash_.get(), const_cast<PUCHAR>(bytes), n, 0));
-        bytes += n;
-        size -= n;
-    }
-}
-
-Digest Sha256Stream::Finish() {
-    Digest digest{};
-    Check(::BCryptFinishHash(hash_.get(), digest.data(), static_cast<ULONG>(digest.size()), 0));
-    // A finished hash takes no more data (Windows 7 has no reusable ones).
-    Check(::BCryptCreateHash(algorithm_.get(), hash_.put(), nullptr, 0, nullptr, 0, 0));
-    return digest;
-}
 
 std::string HexOf(const Digest& digest) {
     static constexpr char kHex[] = "0123456789abcdef";
