@@ -74,22 +74,10 @@ BackupExit ExitOfStep(const ops::Outcome& outcome, BackupExit stepFailure, Clien
     return ExitOf(outcome, stepFailure);
 }
 
-// The archive's ledger of this tool's own dumps (DumpLedger.h), as far as this run can trust and
-// keep it: once it cannot, Keep removes nothing.
-struct Ledger {
-    DumpLedger book;
-    bool usable = false;
-};
-
-void Save(Ledger& ledger, ClientReport& report) {
-    if (!ledger.usable) return;
-    try {
-        ledger.book.Write();
-    } catch (const base::Exception& e) {
-        report.Journal(e.Message());
-        ledger.usable = false;
-    }
-}
+// The archive's ledger of this tool's own dumps (DumpLedger.h): once the run cannot trust or keep
+// it, Keep removes nothing.
+using Ledger = ops::KeptLedger<DumpLedger>;
+using ops::Save;
 
 // Once, when the folder has no ledger yet: the dumps of the tool's naming made before it.
 void TakeInEarlierDumps(const BackupPlan& plan, Ledger& ledger, ClientReport& report) {

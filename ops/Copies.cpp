@@ -29,19 +29,10 @@ private:
     CopyWatch* watch_;
 };
 
-struct Ledger {
-    CopyLedger book;
-    bool usable = false;
-};
+using Ledger = ops::KeptLedger<CopyLedger>;
 
 void Save(Ledger& ledger, ClientReport& report) {
-    if (!ledger.usable) return;
-    try {
-        ledger.book.Write();
-    } catch (const base::Exception& e) {
-        report.Journal(e.Message() + L"; копии этой ночи не записаны в учёт, и старые копии не удаляются");
-        ledger.usable = false;
-    }
+    ops::Save(ledger, report, L"; копии этой ночи не записаны в учёт, и старые копии не удаляются");
 }
 
 Ledger OpenLedger(const CopyDestination& d, const CopyJob& job, ClientReport& report) {

@@ -14,6 +14,26 @@
 
 namespace ops {
 
+// A ledger as far as this run can trust and keep it: once it cannot, nothing is removed by it.
+template <class Book>
+struct KeptLedger {
+    Book book;
+    bool usable = false;
+};
+
+// Written whenever it changed; a write that fails ends its use for the run, with the reason and
+// what that costs (`cost`, after the reason) in the journal.
+template <class Book>
+void Save(KeptLedger<Book>& ledger, ClientReport& report, const std::wstring& cost = {}) {
+    if (!ledger.usable) return;
+    try {
+        ledger.book.Write();
+    } catch (const base::Exception& e) {
+        report.Journal(e.Message() + cost);
+        ledger.usable = false;
+    }
+}
+
 template <class Book>
 BackupExit RemoveEntries(const std::vector<LedgerEntry>& old, Book& book,
                          const std::function<Deletion(const LedgerEntry&)>& remove,
