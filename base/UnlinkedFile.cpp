@@ -1,5 +1,7 @@
 #include "base/UnlinkedFile.h"
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void Refuse(const std::wstring& path, const std::wstring& why) {
@@ -62,6 +64,22 @@ Deletion DeleteUnlinkedOfSize(const std::wstring& path, ULONGLONG size, const st
     if (!::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove))
         base::ThrowLastError(what);
     return Deletion::Deleted;
+}
+
+std::optional<std::string> ReadUnlinked(const std::wstring& path, size_t limit, const std::wstring& what) {
+    base::UniqueFile file =
+        OpenUnlinked(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, what, true);
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char piece[65536];
+    while (bytes.size() < limit) {
+        DWORD read = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof piece, limit - bytes.size()));
+        if (!::ReadFile(file.get(), piece, want, &read, nullptr)) base::ThrowLastError(what);
+        if (read == 0) break;
+        bytes.append(piece, read);
+    }
+    return bytes;
 }
 
 bool DeleteUnlinked(const std::wstring& path, const std::wstring& what) {

@@ -5,6 +5,7 @@
 // the tool write to, empty or delete a file somewhere else.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ private:
 // ERROR_PATH_NOT_FOUND give an empty handle instead when missingIsEmpty is set.
 base::UniqueFile OpenUnlinked(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                               DWORD flagsAndAttributes, const std::wstring& what, bool missingIsEmpty = false);
+
+// The first `limit` bytes of the file at path, opened as above for reading; nothing when there is
+// no file. Raises as OpenUnlinked does, base::SystemError with `what` when a read fails.
+std::optional<std::string> ReadUnlinked(const std::wstring& path, size_t limit, const std::wstring& what);
 
 // Raises ForeignFile when the open file is not a plain file with one name.
 void CheckPlainFile(HANDLE file, const std::wstring& path);

@@ -84,16 +84,12 @@ DumpLedger DumpLedger::Read(const std::wstring& archiveFolder, const std::wstrin
                                  L"пользователя Windows на этом компьютере или изменён";
     std::string bytes;
     try {
-        base::UniqueFile file = OpenUnlinked(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                             L"Не удалось прочитать учёт выгрузок " + path, true);
-        if (!file) {
+        std::optional<std::string> read = ReadUnlinked(path, 16u << 20, L"Не удалось прочитать учёт выгрузок " + path);
+        if (!read) {
             ledger.fresh_ = true;
             return ledger;
         }
-        char piece[65536];
-        DWORD read = 0;
-        while (::ReadFile(file.get(), piece, sizeof piece, &read, nullptr) && read > 0 && bytes.size() < (16u << 20))
-            bytes.append(piece, read);
+        bytes = std::move(*read);
     } catch (const base::Exception& e) {
         ledger.whyNotOurs_ = e.Message();
         return ledger;

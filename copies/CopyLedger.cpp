@@ -35,13 +35,9 @@ CopyLedger CopyLedger::Read(const std::wstring& archiveFolder, const std::wstrin
     const std::wstring path = ledger.Path();
     std::string bytes;
     try {
-        base::UniqueFile file = OpenUnlinked(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                             L"Не удалось прочитать учёт копий " + path, true);
-        if (!file) return ledger;
-        char piece[65536];
-        DWORD read = 0;
-        while (::ReadFile(file.get(), piece, sizeof piece, &read, nullptr) && read > 0 && bytes.size() < (16u << 20))
-            bytes.append(piece, read);
+        std::optional<std::string> read = ReadUnlinked(path, 16u << 20, L"Не удалось прочитать учёт копий " + path);
+        if (!read) return ledger;
+        bytes = std::move(*read);
     } catch (const base::Exception& e) {
         ledger.whyNotOurs_ = e.Message();
         return ledger;
